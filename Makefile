@@ -1,0 +1,24 @@
+# A thin wrapper over CMake. The program is build/zenthoria-trails.
+BUILD_DIR ?= build
+CMAKE ?= cmake
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+EXAMPLE_MAP ?= examples/sol-frontier.dat
+
+.PHONY: all build run test clean
+
+all: build
+
+$(BUILD_DIR)/CMakeCache.txt:
+	$(CMAKE) -S . -B $(BUILD_DIR)
+
+build: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/zenthoria-trails $(EXAMPLE_MAP)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,26 @@
+// The back-door check: at the console the user names a trail length, and every
+// dead end with a trail of that length is shown sector by sector, each marked
+// " ok " when as many exits lead into it as out of it and " back door " when not.
+#pragma once
+
+#include <cstdint>
+
+#include "universe/text_input.h"
+#include "universe/universe.h"
+
+namespace analysis {
+
+// The number of exits in the whole sector table that lead to sector `t`; a
+// sector that lists `t` twice counts twice. Scans all 1000 sectors every call.
+std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t);
+
+// Writes one line for dead end `s`: its trail, each sector followed by its mark.
+void ShowTrail(const universe::Universe& universe, std::int16_t s);
+
+// Asks "Which lengths do you want to check for back doors? (0 to abort) " and
+// answers until the user types 0 or the console ends. A negative answer, or one
+// outside -32768 to 32767, writes nothing and asks again; an answer that is not
+// a number stops the program with 106.
+void BackDoorQueryLoop(const universe::Universe& universe, universe::TextSource& console);
+
+}  // namespace analysis

@@ -1,0 +1,99 @@
+// The corridor walk and the trail statistics.
+#include "analysis/trails.h"
+
+#include "common/console_out.h"
+
+namespace analysis {
+
+namespace {
+
+using universe::kMaxSector;
+
+// visitMarks[s][k] holds the generation of the last walk that stood on corridor
+// sector s having come from the sector in its slot 1 (k = 1) or not (k = 0).
+// A new generation per walk means no table ever needs clearing.
+std::uint32_t visitMarks[kMaxSector + 1][2];
+std::uint32_t lastGeneration = 0;
+
+std::uint32_t NewGeneration() {
+    if (++lastGeneration == 0) {
+        for (auto& marks : visitMarks) marks[0] = marks[1] = 0;
+        lastGeneration = 1;
+    }
+    return lastGeneration;
+}
+
+}  // namespace
+
+void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& walk) {
+    walk.previous = s;
+    walk.current = universe.sectors[s].exits[0];
+    walk.length = 1;
+    walk.generation = NewGeneration();
+}
+
+bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk) {
+    if (!universe::IsValidSector(walk.current)) return false;
+    const universe::Sector& sector = universe.sectors[walk.current];
+    if (sector.exitCount != 2) return false;
+    int cameFromFirstExit = sector.exits[0] == walk.previous ? 1 : 0;
+    std::uint32_t& mark = visitMarks[walk.current][cameFromFirstExit];
+    if (mark == walk.generation) return false;
+    mark = walk.generation;
+    return true;
+}
+
+void TakeStep(const universe::Universe& universe, TrailWalk& walk) {
+    const universe::Sector& sector = universe.sectors[walk.current];
+    std::int16_t next = sector.exits[0];
+    if (next == walk.previous) next = sector.exits[1];
+    walk.previous = walk.current;
+    walk.current = next;
+    ++walk.length;
+}
+
+std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s) {
+    TrailWalk walk;
+    BeginWalk(universe, s, walk);
+    while (OnCorridorSector(universe, walk)) TakeStep(universe, walk);
+    return walk.length;
+}
+
+void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats) {
+    for (auto& count : stats.trailCounts) count = 0;
+    stats.longestTrail = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (!IsDeadEnd(universe.sectors[s])) continue;
+        std::int16_t length = TrailLength(universe, s);
+        if (length > stats.longestTrail) stats.longestTrail = length;
+        ++stats.trailCounts[length];
+    }
+}
+
+void PrintTrailStats(const TrailStats& stats) {
+    common::WriteLine("length of trail to dead end sectors:");
+    int shown = stats.longestTrail > kMaxTrail ? stats.longestTrail : kMaxTrail;
+    for (int i = 1; i <= shown; ++i) {
+        common::WriteNumberRight(i, 2);
+        common::WriteText(": ");
+        common::WriteNumberRight(stats.trailCounts[i], 3);
+        common::WriteText(".  ");
+    }
+    common::WriteLineEnd();
+    common::WriteLineEnd();
+}
+
+void ListLongestTrails(const universe::Universe& universe, const TrailStats& stats) {
+    common::WriteLine("Sectors with maximum trails:");
+    if (stats.longestTrail > 0) {
+        for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+            if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == stats.longestTrail) {
+                common::WriteNumberRight(s, 5);
+            }
+        }
+    }
+    common::WriteLineEnd();
+    common::WriteLineEnd();
+}
+
+}  // namespace analysis

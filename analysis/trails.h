@@ -1,0 +1,63 @@
+// Dead ends and their trails: the corridor walk, the trail-length table and the
+// list of dead ends with the longest trail.
+//
+// A dead end is a sector with exactly one exit, a corridor sector one with
+// exactly two. From a dead end the walk follows its first exit, and at each
+// corridor sector takes the first exit unless that leads straight back, then
+// the second. It ends at the first sector that is not a corridor sector, at an
+// exit slot holding no valid sector number, or just before it would stand again
+// on a corridor sector having come the same way (from the sector in its slot 1
+// or not) — so a walk round a one-way ring ends, holding each step once.
+#pragma once
+
+#include <cstdint>
+
+#include "universe/universe.h"
+
+namespace analysis {
+
+constexpr int kMaxTrail = 8;   // lengths the table always shows
+// The longest trail the walk can take: the dead end and every corridor sector
+// stood on once from each kind of exit.
+constexpr int kLongestPossibleTrail = 2 * universe::kMaxSector + 1;
+
+struct TrailStats {
+    std::int16_t longestTrail;                              // 0 when there is no dead end
+    std::int16_t trailCounts[kLongestPossibleTrail + 1];    // counter i: dead ends of trail length i
+};
+
+// One walk along a trail, shared by the measuring and the printing of trails.
+struct TrailWalk {
+    std::int16_t  previous;    // the sector the walk came from
+    std::int16_t  current;     // the sector the walk has reached
+    std::int16_t  length;      // steps taken so far
+    std::uint32_t generation;  // marks this walk's visits
+};
+
+// Starts the walk of dead end `s` (1 to 1000): it stands on `s`, length 1,
+// and has reached the sector in its first exit slot.
+void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& walk);
+
+// True when the walk stands on `walk.current` as a corridor sector of the trail;
+// false when the walk ends there. Never indexes the table outside 1 to 1000.
+bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk);
+
+// Moves from the corridor sector `walk.current` to the exit the walk takes.
+void TakeStep(const universe::Universe& universe, TrailWalk& walk);
+
+// The trail length of dead end `s`.
+std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s);
+
+inline bool IsDeadEnd(const universe::Sector& sector) { return sector.exitCount == 1; }
+
+void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats);
+
+// "length of trail to dead end sectors:", then one entry per length from 1 to
+// the larger of 8 and the longest trail, then an empty line.
+void PrintTrailStats(const TrailStats& stats);
+
+// "Sectors with maximum trails:", then every dead end whose trail is longest,
+// each in five columns, then an empty line.
+void ListLongestTrails(const universe::Universe& universe, const TrailStats& stats);
+
+}  // namespace analysis

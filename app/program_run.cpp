@@ -1,0 +1,82 @@
+// The fixed order of one run.
+#include "app/program_run.h"
+
+#include "analysis/back_doors.h"
+#include "analysis/trails.h"
+#include "common/console_out.h"
+#include "platform/console.h"
+#include "universe/data_file.h"
+#include "universe/universe.h"
+
+namespace app {
+
+namespace {
+
+universe::Universe theUniverse;
+analysis::TrailStats theStats;
+universe::TextSource console;
+universe::LineText typedName;
+char typedNameChars[universe::kMaxLineLength + 1];
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+int SplitCommandLine(int argc, char** argv, FileName& word) {
+    // Joining with single spaces only adds separators, so the words of the
+    // joined line are the words of each argument in turn.
+    int words = 0;
+    char* wordStart = nullptr;
+    char* wordEnd = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        char* p = argv[i];
+        while (*p != '\0') {
+            while (*p != '\0' && IsBlank(*p)) ++p;
+            if (*p == '\0') break;
+            char* start = p;
+            while (*p != '\0' && !IsBlank(*p)) ++p;
+            if (++words == 1) {
+                wordStart = start;
+                wordEnd = p;
+            }
+        }
+    }
+    if (words == 1) {
+        *wordEnd = '\0';
+        word.chars = wordStart;
+        word.length = static_cast<std::size_t>(wordEnd - wordStart);
+    }
+    return words;
+}
+
+void ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName) {
+    if (SplitCommandLine(argc, argv, fileName) == 1) return;
+    common::WriteText("Name of data file?  ");
+    universe::ReadLineText(console, universe::kMaxLineLength, typedName);
+    universe::SkipToNextLine(console);
+    for (std::size_t i = 0; i < typedName.length; ++i) typedNameChars[i] = typedName.chars[i];
+    typedNameChars[typedName.length] = '\0';
+    fileName.chars = typedNameChars;
+    fileName.length = typedName.length;
+}
+
+int RunProgram(int argc, char** argv) {
+    platform::SetUpConsole();
+    universe::OpenConsoleSource(console);
+    universe::ResetUniverse(theUniverse);
+    FileName fileName {"", 0};
+    ChooseDataFile(argc, argv, console, fileName);
+    if (fileName.length == 0) {
+        common::WriteLine("Okay, initializing with empty space.");
+    } else {
+        universe::LoadDataFile(fileName.chars, theUniverse);
+    }
+    analysis::ComputeTrailStats(theUniverse, theStats);
+    analysis::PrintTrailStats(theStats);
+    analysis::ListLongestTrails(theUniverse, theStats);
+    analysis::BackDoorQueryLoop(theUniverse, console);
+    common::FlushOutput();
+    return 0;
+}
+
+}  // namespace app

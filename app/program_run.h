@@ -1,0 +1,30 @@
+// One run of the program: clear the universe, choose the data file, load it or
+// start from empty space, print the trail statistics, then answer back-door
+// questions until the user types 0.
+#pragma once
+
+#include <cstddef>
+
+#include "universe/text_input.h"
+
+namespace app {
+
+// The data file's name: `chars` is NUL-terminated, empty for none.
+struct FileName {
+    const char* chars;
+    std::size_t length;
+};
+
+// The words of the command line: the arguments joined with single spaces and
+// split again at characters of code 32 or lower. Returns how many words there
+// are; when there is exactly one, `word` holds it, terminated in place.
+int SplitCommandLine(int argc, char** argv, FileName& word);
+
+// The single command-line word, or else the line typed at the prompt
+// "Name of data file?  " (blanks included; empty when the console has ended).
+void ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
+
+// The whole run; returns the exit status of a normal end.
+int RunProgram(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,72 @@
+// Console output on top of the platform console.
+#include "common/console_out.h"
+
+#include "common/message.h"
+#include "common/numbers.h"
+#include "common/run_error.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace common {
+
+namespace {
+
+constexpr StopPlace kWritePlace {kSegmentConsole, 0x0101};
+
+[[noreturn]] void StopOnWriteFailure(int osError) {
+    static Message explanation;
+    ClearMessage(explanation);
+    AppendText(explanation, "cannot write to standard output: ");
+    AppendText(explanation, platform::OsErrorText(osError));
+    RunError(101, kWritePlace, explanation.text);
+}
+
+void Check(int osError) {
+    if (osError != 0) StopOnWriteFailure(osError);
+}
+
+}  // namespace
+
+void WriteChars(const char* chars, std::size_t count) { Check(platform::WriteConsole(chars, count)); }
+
+void WriteText(const char* text) {
+    std::size_t count = 0;
+    while (text[count] != '\0') ++count;
+    WriteChars(text, count);
+}
+
+void WriteNumber(long long value) {
+    DecimalText digits;
+    FormatDecimal(value, digits);
+    WriteChars(digits.chars, digits.length);
+}
+
+void WriteNumberRight(long long value, int width) {
+    DecimalText digits;
+    FormatDecimal(value, digits);
+    char padded[64];
+    std::size_t pad = 0;
+    if (width > 0 && static_cast<std::size_t>(width) > digits.length) {
+        pad = static_cast<std::size_t>(width) - digits.length;
+        if (pad > sizeof padded - digits.length) pad = sizeof padded - digits.length;
+    }
+    for (std::size_t i = 0; i < pad; ++i) padded[i] = ' ';
+    for (std::size_t i = 0; i < digits.length; ++i) padded[pad + i] = digits.chars[i];
+    WriteChars(padded, pad + digits.length);
+}
+
+void WriteLineEnd() { Check(platform::WriteConsoleLineEnd()); }
+
+void WriteLine(const char* text) {
+    WriteText(text);
+    WriteLineEnd();
+}
+
+void FlushOutput() { Check(platform::FlushConsole()); }
+
+void EndProgram(int status) {
+    FlushOutput();
+    platform::EndProcess(status);
+}
+
+}  // namespace common

@@ -1,0 +1,25 @@
+// A fixed-size text buffer for the explanation lines written to standard
+// error. Appending past its capacity cuts the text; it never allocates.
+#pragma once
+
+#include <cstddef>
+
+namespace common {
+
+constexpr std::size_t kMessageCapacity = 8192;
+
+struct Message {
+    std::size_t length;               // characters held, always below kMessageCapacity
+    char        text[kMessageCapacity];  // NUL-terminated
+};
+
+void ClearMessage(Message& message);
+void AppendText(Message& message, const char* text);
+void AppendChars(Message& message, const char* chars, std::size_t count);
+void AppendNumber(Message& message, long long value);
+
+// Appends `chars` between double quotes, with bytes outside printable ASCII
+// written as \xNN so that a line of stray bytes stays one readable line.
+void AppendQuoted(Message& message, const char* chars, std::size_t count);
+
+}  // namespace common

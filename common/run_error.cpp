@@ -1,0 +1,55 @@
+// The run-time error stop and its report.
+#include "common/run_error.h"
+
+#include "common/message.h"
+#include "platform/console.h"
+
+namespace common {
+
+namespace {
+
+void AppendHex4(Message& message, std::uint16_t value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    char digits[4];
+    for (int i = 3; i >= 0; --i) {
+        digits[i] = kHex[value & 15];
+        value = static_cast<std::uint16_t>(value >> 4);
+    }
+    AppendChars(message, digits, 4);
+}
+
+}  // namespace
+
+void RunError(int code, StopPlace place, const char* explanation) {
+    static Message report;
+    // The console's own output comes first; if it cannot be written, the
+    // report below most likely cannot either, and the exit status still tells.
+    platform::FlushConsole();
+
+    ClearMessage(report);
+    AppendText(report, "Runtime error ");
+    char digits[3] = {static_cast<char>('0' + code / 100 % 10), static_cast<char>('0' + code / 10 % 10),
+                      static_cast<char>('0' + code % 10)};
+    AppendChars(report, digits, 3);
+    AppendText(report, " at ");
+    AppendHex4(report, place.segment);
+    AppendText(report, ":");
+    AppendHex4(report, place.offset);
+    AppendText(report, ".\r\n");
+    platform::WriteRawOutput(report.text, report.length);
+
+    Explain(explanation);
+    platform::EndProcess(code);
+}
+
+void Explain(const char* explanation) {
+    static Message line;
+    ClearMessage(line);
+    AppendText(line, kProgramName);
+    AppendText(line, ": ");
+    AppendText(line, explanation);
+    AppendText(line, "\n");
+    platform::WriteRawError(line.text, line.length);
+}
+
+}  // namespace common

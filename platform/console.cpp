@@ -1,0 +1,198 @@
+// The console on a Unix terminal or pipe: output is gathered in a buffer and
+// handed to standard output before every keyboard read, at each line end on a
+// terminal, and when full; keyboard lines are read through a read-ahead buffer.
+#include "platform/console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kOutputCapacity = 1 << 16;
+constexpr std::size_t kInputCapacity = 1 << 12;
+
+char outputBuffer[kOutputCapacity];
+std::size_t outputLength = 0;
+bool outputIsTerminal = false;
+bool inputIsTerminal = false;
+
+unsigned char inputBuffer[kInputCapacity];
+std::size_t inputPosition = 0;
+std::size_t inputLength = 0;
+bool inputAtEnd = false;     // read() has returned 0
+bool consoleEnded = false;   // a read has met the end and said so
+
+volatile std::sig_atomic_t breakRecorded = 0;
+
+void RecordBreak(int) { breakRecorded = 1; }
+
+int WriteAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// A terminal that echoes control characters has already shown "^C" itself.
+bool TerminalShowedCaretC() {
+    if (!inputIsTerminal) return false;
+    termios modes {};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return false;
+    return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ECHOCTL) != 0;
+}
+
+[[noreturn]] void EndWithBreak() {
+    WriteAll(STDOUT_FILENO, outputBuffer, outputLength);
+    outputLength = 0;
+    if (TerminalShowedCaretC()) {
+        WriteAll(STDOUT_FILENO, "\r\n", 2);
+    } else {
+        WriteAll(STDOUT_FILENO, "^C\r\n", 4);
+    }
+    EndProcess(255);
+}
+
+void CheckBreak() {
+    if (breakRecorded) EndWithBreak();
+}
+
+// Waits until standard input can be read or a break arrives. The break signal
+// is blocked between the test of the flag and the wait, so a break that comes
+// just before the wait still interrupts it.
+void WaitForInput() {
+    sigset_t breakOnly;
+    sigset_t previous;
+    sigemptyset(&breakOnly);
+    sigaddset(&breakOnly, SIGINT);
+    sigprocmask(SIG_BLOCK, &breakOnly, &previous);
+    if (!breakRecorded) {
+        pollfd input {STDIN_FILENO, POLLIN, 0};
+        sigset_t waitMask = previous;
+        sigdelset(&waitMask, SIGINT);
+        ppoll(&input, 1, nullptr, &waitMask);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    CheckBreak();
+}
+
+// Fetches more keyboard bytes. Returns 0, or an errno; sets inputAtEnd at the
+// end of input.
+int FillInput() {
+    for (;;) {
+        WaitForInput();
+        ssize_t count = read(STDIN_FILENO, inputBuffer, kInputCapacity);
+        if (count > 0) {
+            inputPosition = 0;
+            inputLength = static_cast<std::size_t>(count);
+            return 0;
+        }
+        if (count == 0) {
+            inputAtEnd = true;
+            return 0;
+        }
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return errno;
+    }
+}
+
+}  // namespace
+
+void SetUpConsole() {
+    struct sigaction onBreak {};
+    onBreak.sa_handler = RecordBreak;
+    sigemptyset(&onBreak.sa_mask);
+    onBreak.sa_flags = 0;  // no SA_RESTART: a waiting read is interrupted
+    sigaction(SIGINT, &onBreak, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    outputIsTerminal = isatty(STDOUT_FILENO) != 0;
+    inputIsTerminal = isatty(STDIN_FILENO) != 0;
+}
+
+int FlushConsole() {
+    int error = WriteAll(STDOUT_FILENO, outputBuffer, outputLength);
+    outputLength = 0;
+    return error;
+}
+
+int WriteConsole(const char* bytes, std::size_t count) {
+    CheckBreak();
+    while (count > 0) {
+        if (outputLength == kOutputCapacity) {
+            int error = FlushConsole();
+            if (error != 0) return error;
+        }
+        std::size_t room = kOutputCapacity - outputLength;
+        std::size_t part = count < room ? count : room;
+        for (std::size_t i = 0; i < part; ++i) outputBuffer[outputLength + i] = bytes[i];
+        outputLength += part;
+        bytes += part;
+        count -= part;
+    }
+    return 0;
+}
+
+int WriteConsoleLineEnd() {
+    int error = WriteConsole("\r\n", 2);
+    if (error == 0 && outputIsTerminal) error = FlushConsole();
+    return error;
+}
+
+LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
+    length = 0;
+    osError = FlushConsole();
+    if (osError != 0) return LineStatus::kFailed;
+    CheckBreak();
+    if (consoleEnded) return LineStatus::kEnded;
+    bool anyByte = false;
+    for (;;) {
+        if (inputPosition == inputLength && !inputAtEnd) {
+            osError = FillInput();
+            if (osError != 0) return LineStatus::kFailed;
+        }
+        if (inputPosition == inputLength) {
+            if (!anyByte) {
+                consoleEnded = true;
+                osError = WriteConsoleLineEnd();
+                return osError != 0 ? LineStatus::kFailed : LineStatus::kEnded;
+            }
+            // A last line without a LF: a terminal has not moved to a new line.
+            if (inputIsTerminal) {
+                osError = WriteConsoleLineEnd();
+                if (osError != 0) return LineStatus::kFailed;
+            }
+            break;
+        }
+        unsigned char byte = inputBuffer[inputPosition++];
+        if (byte == '\n') break;
+        anyByte = true;
+        if (KeepConsoleByte(byte) && length < kConsoleLineLength) {
+            text[length++] = static_cast<char>(byte);
+        }
+    }
+    if (!inputIsTerminal) {
+        osError = WriteConsole(text, length);
+        if (osError == 0) osError = WriteConsoleLineEnd();
+        if (osError != 0) return LineStatus::kFailed;
+    }
+    return LineStatus::kLine;
+}
+
+void EndProcess(int status) { std::exit(status); }
+
+void WriteRawOutput(const char* bytes, std::size_t count) { WriteAll(STDOUT_FILENO, bytes, count); }
+
+void WriteRawError(const char* bytes, std::size_t count) { WriteAll(STDERR_FILENO, bytes, count); }
+
+}  // namespace platform

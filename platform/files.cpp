@@ -1,0 +1,109 @@
+// Read-only files through POSIX calls, and the one place where an errno
+// becomes a DOS error number.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// True when the directory part of `path` (everything before its last "/")
+// is not an existing directory. Linux refuses names of PATH_MAX bytes or more
+// with ENAMETOOLONG before ENOENT can arise, so the copy always fits.
+bool DirectoryPartMissing(const char* path) {
+    static char directoryPart[PATH_MAX];
+    const char* lastSlash = std::strrchr(path, '/');
+    if (lastSlash == nullptr || lastSlash == path) return false;
+    auto length = static_cast<std::size_t>(lastSlash - path);
+    if (length >= sizeof directoryPart) return false;
+    std::memcpy(directoryPart, path, length);
+    directoryPart[length] = '\0';
+    struct stat info {};
+    return stat(directoryPart, &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int OpenForReading(const char* name, int& descriptor) {
+    int fd;
+    do {
+        fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        int err = errno;
+        close(fd);
+        return err;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        close(fd);
+        return EISDIR;
+    }
+    // Opened without blocking so that a FIFO with no writer cannot hang the
+    // open; reads block as usual.
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    descriptor = fd;
+    return 0;
+}
+
+int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
+    for (;;) {
+        ssize_t count = read(descriptor, buffer, capacity);
+        if (count >= 0) {
+            got = static_cast<std::size_t>(count);
+            return 0;
+        }
+        if (errno != EINTR) {
+            got = 0;
+            return errno;
+        }
+    }
+}
+
+void CloseFile(int descriptor) { close(descriptor); }
+
+int DosErrorNumber(int osError, const char* path) {
+    switch (osError) {
+        case ENOENT:
+            return (path != nullptr && DirectoryPartMissing(path)) ? 3 : 2;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return 3;   // path not found
+        case EMFILE:
+        case ENFILE:
+            return 4;   // too many open files
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return 5;   // access denied
+        case EBADF:
+            return 6;   // invalid file handle
+        case ENOMEM:
+            return 8;   // insufficient memory
+        case EROFS:
+            return 150; // device error 0: write-protected
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+            return 152; // device error 2: drive not ready
+        case EMEDIUMTYPE:
+            return 157; // device error 7: unknown media type
+        case EIO:
+            return 161; // device error 11: read fault
+        default:
+            return 162; // device error 12: general failure
+    }
+}
+
+const char* OsErrorText(int osError) { return std::strerror(osError); }
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Read-only files by name, and the numbering of operating-system errors as
+// DOS error numbers.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Opens `name` read-only. Returns 0 and sets `descriptor`, or returns an errno.
+// A directory is refused with EISDIR; a FIFO without a writer does not block.
+int OpenForReading(const char* name, int& descriptor);
+
+// Reads up to `capacity` bytes. Returns 0 with `got` (0 at the end of the file)
+// or an errno; an interrupted read is retried.
+int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got);
+
+void CloseFile(int descriptor);
+
+// The DOS error number for an errno met while opening or reading. `path` is the
+// name that was opened (tells "file not found" from "path not found"), or null.
+int DosErrorNumber(int osError, const char* path);
+
+// The system's wording of an errno.
+const char* OsErrorText(int osError);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// Decimal text and explanation messages.
+#include "common/message.h"
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+TEST(FormatDecimal, WritesEveryValueWithoutLeadingBlanks) {
+    const struct {
+        long long value;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {-5, "-5"}, {1000, "1000"}, {32767, "32767"}, {-32768, "-32768"},
+                 {LLONG_MAX, "9223372036854775807"}, {LLONG_MIN, "-9223372036854775808"}};
+    for (const auto& c : cases) {
+        common::DecimalText text;
+        common::FormatDecimal(c.value, text);
+        EXPECT_EQ(std::string(text.chars, text.length), c.text);
+    }
+}
+
+TEST(Message, QuotesStrayBytesAndNeverOverflows) {
+    static common::Message message;
+    common::ClearMessage(message);
+    common::AppendQuoted(message, "a\"\x01\xff", 4);
+    EXPECT_STREQ(message.text, "\"a\\x22\\x01\\xff\"");
+
+    common::ClearMessage(message);
+    std::string longText(common::kMessageCapacity * 2, 'x');
+    common::AppendText(message, longText.c_str());
+    common::AppendNumber(message, 12);
+    EXPECT_EQ(message.length, common::kMessageCapacity - 1);
+    EXPECT_EQ(message.text[message.length], '\0');
+}
+
+}  // namespace

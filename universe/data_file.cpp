@@ -1,0 +1,206 @@
+// The map data file reader.
+#include "universe/data_file.h"
+
+#include <cstring>
+
+#include "common/console_out.h"
+#include "common/message.h"
+#include "common/run_error.h"
+#include "platform/files.h"
+
+namespace universe {
+
+namespace {
+
+constexpr common::StopPlace kOpenPlace {common::kSegmentDataFile, 0x0001};
+constexpr common::StopPlace kNoteRangePlace {common::kSegmentDataFile, 0x0201};
+
+constexpr int kNoteNumberColumns = 5;
+constexpr int kNoteTextColumn = 7;
+constexpr std::int32_t kMinInt16 = -32768;
+constexpr std::int32_t kMaxInt16 = 32767;
+
+TextSource dataFile;
+LineText lineText;
+common::Message explanation;
+
+bool SameText(const LineText& text, const char* expected) {
+    std::size_t length = std::strlen(expected);
+    return text.length == length && std::memcmp(text.chars, expected, length) == 0;
+}
+
+[[noreturn]] void StopOnOpenFailure(const char* name, int osError) {
+    common::ClearMessage(explanation);
+    common::AppendText(explanation, name);
+    common::AppendText(explanation, ": cannot open the map: ");
+    common::AppendText(explanation, platform::OsErrorText(osError));
+    common::RunError(platform::DosErrorNumber(osError, name), kOpenPlace, explanation.text);
+}
+
+// A wrong first line ends the run normally; the explanation says what the
+// first line should have been.
+[[noreturn]] void EndOnForeignFile(const TextSource& source, const LineText& firstLine) {
+    common::WriteLine("This is not a zenthoria database file!");
+    common::FlushOutput();
+    common::ClearMessage(explanation);
+    BeginExplanation(source, 1, explanation);
+    common::AppendText(explanation, "the first line is not \"");
+    common::AppendText(explanation, kIdentifyingLine);
+    common::AppendText(explanation, "\"");
+    if (std::memchr(firstLine.chars, '\n', firstLine.length) != nullptr) {
+        common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
+    }
+    common::Explain(explanation.text);
+    common::EndProgram(0);
+}
+
+}  // namespace
+
+bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) {
+    value = 0;
+    bool noNumber = true;
+    std::uint16_t accumulated = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        noNumber = false;
+        accumulated = static_cast<std::uint16_t>(accumulated * 10u + static_cast<unsigned>(c - '0'));
+    }
+    value = static_cast<std::int16_t>(accumulated);
+    return noNumber;
+}
+
+void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
+    // The label is taken raw: on a short line the line end and the start of
+    // the next line are among its 12 characters.
+    for (int i = 0; i < 12; ++i) ReadChar(source);
+    dockSector = static_cast<std::int16_t>(ReadField(source, 0, kMaxSector, "dock sector"));
+    SkipToNextLine(source);
+    if (dockSector == 0) {
+        common::WriteLine("Space Dock location unknown");
+    } else {
+        common::WriteText("Space Dock location ");
+        common::WriteNumber(dockSector);
+        common::WriteLineEnd();
+    }
+}
+
+void ReadNotes(TextSource& source, NoteList& notes) {
+    notes.count = static_cast<std::uint8_t>(ReadField(source, 0, kMaxNotes, "note count"));
+    SkipToNextLine(source);
+    for (int i = 1; i <= notes.count; ++i) {
+        long long noteLine = source.line;
+        ReadLineText(source, kMaxLineLength, lineText);
+        SkipToNextLine(source);
+        std::size_t numberColumns = lineText.length < kNoteNumberColumns ? lineText.length : kNoteNumberColumns;
+        std::int16_t sector = 0;
+        if (ParseNoteSector(lineText.chars, numberColumns, sector)) {
+            common::WriteText("Error with note ");
+            common::WriteChars(lineText.chars, lineText.length);
+            common::WriteLineEnd();
+            continue;
+        }
+        if (!IsValidSector(sector)) {
+            common::ClearMessage(explanation);
+            BeginExplanation(source, noteLine, explanation);
+            common::AppendText(explanation, "note sector ");
+            common::AppendNumber(explanation, sector);
+            common::AppendText(explanation, " is outside 1 to 1000");
+            common::RunError(201, kNoteRangePlace, explanation.text);
+        }
+        Note& note = notes.items[i];
+        note.sector = sector;
+        note.text.length = 0;
+        for (int column = kNoteTextColumn; column <= lineText.length && note.text.length < kNoteTextLength; ++column) {
+            note.text.chars[note.text.length++] = lineText.chars[column - 1];
+        }
+    }
+    common::WriteText("Info for ");
+    common::WriteNumber(notes.count);
+    common::WriteText(" notes ");
+    common::WriteLineEnd();
+}
+
+void ReadPortList(TextSource& source, PortList& ports) {
+    ports.count = static_cast<std::int16_t>(ReadField(source, 0, kMaxPorts, "port count"));
+    SkipToNextLine(source);
+    for (int i = 1; i <= ports.count; ++i) {
+        PortEntry& port = ports.items[i];
+        port.sector = static_cast<std::int16_t>(ReadField(source, 1, kMaxSector, "port sector"));
+        for (std::int16_t& figure : port.figures) {
+            figure = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "port figure"));
+        }
+        SkipToNextLine(source);
+    }
+    common::WriteText("Info for ");
+    common::WriteNumber(ports.count);
+    common::WriteText(" ports");
+    common::WriteLineEnd();
+}
+
+void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
+    // Counted wide so that a file of any length reports its true totals.
+    long long sectorsRead = 0;
+    long long portsCounted = 0;
+    ReadLineText(source, kMaxLineLength, lineText);
+    SkipToNextLine(source);
+    if (!SameText(lineText, kSectorMarker)) {
+        common::WriteText("Sector data missing?  Found ");
+        common::WriteChars(lineText.chars, lineText.length);
+        common::WriteLineEnd();
+    } else {
+        for (;;) {
+            // Blanks alone after the last record (an empty last line, say)
+            // end the table rather than begin a record.
+            SkipBlanks(source);
+            if (AtEndOfData(source)) break;
+            // Sector number
+            std::int32_t s = ReadField(source, 1, kMaxSector, "sector number");
+            ++sectorsRead;
+            Sector& sector = sectors[s];
+            // Exit count, then the exits it announces
+            sector.exitCount = static_cast<std::uint8_t>(ReadField(source, 0, kMaxExits, "exit count"));
+            for (int j = 1; j <= sector.exitCount; ++j) {
+                std::int32_t w = ReadField(source, kMinInt16, kMaxInt16, "exit");
+                if (!IsValidSector(w)) {
+                    common::WriteText("bad data for sector ");
+                    common::WriteNumber(s);
+                    common::WriteLineEnd();
+                } else {
+                    sector.exits[j - 1] = static_cast<std::int16_t>(w);
+                }
+            }
+            // Port class and extra value; the rest of the line is discarded
+            sector.portClass = static_cast<std::int8_t>(ReadField(source, kNoPort, kMaxPortClass, "port class"));
+            if (sector.portClass != kNoPort) ++portsCounted;
+            sector.extraValue = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "extra value"));
+            SkipToNextLine(source);
+        }
+    }
+    common::WriteText("Total of ");
+    common::WriteNumber(sectorsRead);
+    common::WriteText(" sectors, ");
+    common::WriteNumber(portsCounted);
+    common::WriteText(" ports.");
+    common::WriteLineEnd();
+}
+
+void ReadDataSource(TextSource& source, Universe& universe) {
+    ReadLineText(source, kMaxLineLength, lineText);
+    SkipToNextLine(source);
+    if (!SameText(lineText, kIdentifyingLine)) EndOnForeignFile(source, lineText);
+    ReadDockLine(source, universe.dockSector);
+    ReadNotes(source, universe.notes);
+    ReadPortList(source, universe.ports);
+    ReadSectors(source, universe.sectors);
+}
+
+void LoadDataFile(const char* name, Universe& universe) {
+    int error = OpenFileSource(dataFile, name);
+    if (error != 0) StopOnOpenFailure(name, error);
+    ReadDataSource(dataFile, universe);
+    CloseSource(dataFile);
+}
+
+}  // namespace universe

@@ -1,0 +1,35 @@
+// The map data file reader: the identifying line, the dock line, the notes, the
+// port list and the sector table, read in that order into the Universe, with a
+// short account of each section written to the console as it goes.
+#pragma once
+
+#include <cstdint>
+
+#include "universe/text_input.h"
+#include "universe/universe.h"
+
+namespace universe {
+
+constexpr const char* kIdentifyingLine = "::Zenthoria Data file::";
+constexpr const char* kSectorMarker = "Sector data starts here...";
+
+// Opens `name`, reads the five sections and closes it. Stops the program with
+// the DOS error number when the file cannot be opened or read, with 106 for a
+// malformed number and 201 for a value outside its field; ends it with status 0
+// after "This is not a zenthoria database file!" when the first line is wrong.
+void LoadDataFile(const char* name, Universe& universe);
+
+// The same reading on a source already opened (a file, or bytes in memory).
+void ReadDataSource(TextSource& source, Universe& universe);
+
+void ReadDockLine(TextSource& source, std::int16_t& dockSector);
+void ReadNotes(TextSource& source, NoteList& notes);
+void ReadPortList(TextSource& source, PortList& ports);
+void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]);
+
+// Reads a note's sector number from `text`: spaces are skipped, digits
+// accumulate in 16-bit arithmetic (wrapping), anything else ends the walk.
+// Returns true when no digit was met; `value` is 0 then.
+bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value);
+
+}  // namespace universe

@@ -1,0 +1,290 @@
+// Text sources and the five reading operations.
+#include "universe/text_input.h"
+
+#include "common/run_error.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace universe {
+
+namespace {
+
+constexpr std::size_t kFileBufferSize = 1 << 16;
+unsigned char fileBuffer[kFileBufferSize];
+// A console line is delivered as its text and CR LF.
+unsigned char consoleBuffer[platform::kConsoleLineLength + 2];
+
+constexpr common::StopPlace kNumberPlace {common::kSegmentTextInput, 0x0106};
+constexpr common::StopPlace kRangePlace {common::kSegmentTextInput, 0x0201};
+constexpr common::StopPlace kReadPlace {common::kSegmentTextInput, 0x0002};
+
+void ResetPosition(TextSource& source, const unsigned char* bytes, std::size_t count) {
+    source.next = bytes;
+    source.end = bytes + count;
+}
+
+// Fetches more bytes into the source's buffer. Returns false when none remain.
+bool Refill(TextSource& source) {
+    if (source.physicalEnd) return false;
+    switch (source.kind) {
+        case SourceKind::kMemory:
+            break;
+        case SourceKind::kFile: {
+            std::size_t got = 0;
+            int error = platform::ReadBytes(source.descriptor, fileBuffer, kFileBufferSize, got);
+            if (error != 0) {
+                source.osError = error;
+            } else if (got > 0) {
+                ResetPosition(source, fileBuffer, got);
+                return true;
+            }
+            break;
+        }
+        case SourceKind::kConsole: {
+            char line[platform::kConsoleLineLength];
+            std::size_t length = 0;
+            int error = 0;
+            platform::LineStatus status = platform::ReadConsoleLine(line, length, error);
+            if (status == platform::LineStatus::kLine) {
+                for (std::size_t i = 0; i < length; ++i) consoleBuffer[i] = static_cast<unsigned char>(line[i]);
+                consoleBuffer[length] = '\r';
+                consoleBuffer[length + 1] = '\n';
+                ResetPosition(source, consoleBuffer, length + 2);
+                return true;
+            }
+            if (status == platform::LineStatus::kFailed) source.osError = error;
+            break;
+        }
+    }
+    source.physicalEnd = true;
+    ResetPosition(source, source.end, 0);
+    return false;
+}
+
+inline bool Peek(TextSource& source, unsigned char& c) {
+    if (source.next == source.end && !Refill(source)) return false;
+    c = *source.next;
+    return true;
+}
+
+// Consumes the character just peeked, counting line ends as an editor would:
+// a CR, or a LF that does not follow a CR.
+inline void Take(TextSource& source, unsigned char c) {
+    ++source.next;
+    if (c == '\r' || (c == '\n' && source.lastTaken != '\r')) ++source.line;
+    source.lastTaken = c;
+}
+
+void BeginSource(TextSource& source, SourceKind kind, const char* name) {
+    source.kind = kind;
+    source.descriptor = -1;
+    source.name = name;
+    source.next = nullptr;
+    source.end = nullptr;
+    source.physicalEnd = false;
+    source.osError = 0;
+    source.badNumber = false;
+    source.lastTaken = 0;
+    source.line = 1;
+    source.tokenLine = 1;
+    source.tokenLength = 0;
+}
+
+// Stops the program when the operating system failed a read of this source.
+void CheckOsFailure(TextSource& source) {
+    if (source.osError == 0) return;
+    static common::Message explanation;
+    common::ClearMessage(explanation);
+    if (source.kind == SourceKind::kConsole) {
+        common::AppendText(explanation, "cannot read standard input: ");
+    } else {
+        BeginExplanation(source, source.line, explanation);
+        common::AppendText(explanation, "cannot read the map: ");
+    }
+    common::AppendText(explanation, platform::OsErrorText(source.osError));
+    common::RunError(platform::DosErrorNumber(source.osError, nullptr), kReadPlace, explanation.text);
+}
+
+inline int HexDigitValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Parses the counted characters of a token. Returns false when they are not a
+// number.
+bool ParseToken(const char* token, std::size_t length, std::int32_t& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < length && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    std::uint64_t magnitude = 0;
+    if (i < length && token[i] == '$') {
+        ++i;
+        if (i == length) return false;
+        for (; i < length; ++i) {
+            int digit = HexDigitValue(static_cast<unsigned char>(token[i]));
+            if (digit < 0) return false;
+            magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
+            if (magnitude > 0xFFFFFFFFu) return false;
+        }
+    } else {
+        if (i == length) return false;
+        for (; i < length; ++i) {
+            unsigned char c = static_cast<unsigned char>(token[i]);
+            if (c < '0' || c > '9') return false;
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+            if (magnitude > 2147483647u) return false;
+        }
+    }
+    // The 32 bits read as two's complement, then negated when asked: eight F
+    // digits give -1, and "-$FFFFFFFF" gives 1.
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    value = bits <= 0x7FFFFFFFu ? static_cast<std::int32_t>(bits)
+                                : -static_cast<std::int32_t>(~bits) - 1;
+    return true;
+}
+
+}  // namespace
+
+void OpenMemorySource(TextSource& source, const unsigned char* bytes, std::size_t count, const char* name) {
+    BeginSource(source, SourceKind::kMemory, name);
+    ResetPosition(source, bytes, count);
+}
+
+int OpenFileSource(TextSource& source, const char* name) {
+    BeginSource(source, SourceKind::kFile, name);
+    ResetPosition(source, fileBuffer, 0);
+    return platform::OpenForReading(name, source.descriptor);
+}
+
+void OpenConsoleSource(TextSource& source) {
+    BeginSource(source, SourceKind::kConsole, "standard input");
+    ResetPosition(source, consoleBuffer, 0);
+}
+
+void CloseSource(TextSource& source) {
+    if (source.kind == SourceKind::kFile && source.descriptor >= 0) {
+        platform::CloseFile(source.descriptor);
+        source.descriptor = -1;
+    }
+}
+
+void ReadLineText(TextSource& source, int maxLength, LineText& text) {
+    text.length = 0;
+    unsigned char c = 0;
+    while (text.length < maxLength && text.length < kMaxLineLength && Peek(source, c) && c != '\r' && c != kCtrlZ) {
+        Take(source, c);
+        text.chars[text.length++] = static_cast<char>(c);
+    }
+    CheckOsFailure(source);
+}
+
+void SkipToNextLine(TextSource& source) {
+    unsigned char c = 0;
+    while (Peek(source, c) && c != kCtrlZ) {
+        Take(source, c);
+        if (c == '\r') {
+            if (Peek(source, c) && c == '\n') Take(source, c);
+            break;
+        }
+    }
+    CheckOsFailure(source);
+}
+
+void SkipBlanks(TextSource& source) {
+    unsigned char c = 0;
+    while (Peek(source, c) && c <= ' ' && c != kCtrlZ) Take(source, c);
+}
+
+std::int32_t ReadNumber(TextSource& source) {
+    source.badNumber = false;
+    source.tokenLength = 0;
+    SkipBlanks(source);
+    source.tokenLine = source.line;
+    unsigned char c = 0;
+    while (Peek(source, c) && c > ' ') {
+        Take(source, c);
+        if (source.tokenLength < kTokenLength) source.token[source.tokenLength++] = static_cast<char>(c);
+    }
+    if (source.tokenLength == 0) return 0;
+    std::int32_t value = 0;
+    if (!ParseToken(source.token, source.tokenLength, value)) {
+        source.badNumber = true;
+        return 0;
+    }
+    return value;
+}
+
+unsigned char ReadChar(TextSource& source) {
+    unsigned char c = kCtrlZ;
+    if (Peek(source, c)) {
+        Take(source, c);
+    } else {
+        c = kCtrlZ;
+    }
+    CheckOsFailure(source);
+    return c;
+}
+
+bool AtEndOfData(TextSource& source) {
+    unsigned char c = 0;
+    bool atEnd = !Peek(source, c) || c == kCtrlZ;
+    CheckOsFailure(source);
+    return atEnd;
+}
+
+void BeginExplanation(const TextSource& source, long long line, common::Message& message) {
+    if (source.kind == SourceKind::kConsole) return;
+    common::AppendText(message, source.name);
+    common::AppendText(message, ":");
+    common::AppendNumber(message, line);
+    common::AppendText(message, ": ");
+}
+
+void EndNumberRead(TextSource& source, const char* field) {
+    CheckOsFailure(source);
+    if (!source.badNumber) return;
+    static common::Message explanation;
+    common::ClearMessage(explanation);
+    BeginExplanation(source, source.tokenLine, explanation);
+    common::AppendText(explanation, field);
+    common::AppendText(explanation, " ");
+    common::AppendQuoted(explanation, source.token, source.tokenLength);
+    common::AppendText(explanation, " is not a number");
+    common::RunError(106, kNumberPlace, explanation.text);
+}
+
+std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, const char* field) {
+    std::int32_t value = ReadNumber(source);
+    if (value < lo || value > hi) {
+        static common::Message explanation;
+        common::ClearMessage(explanation);
+        BeginExplanation(source, source.tokenLine, explanation);
+        common::AppendText(explanation, field);
+        common::AppendText(explanation, " ");
+        if (source.tokenLength == 0) {
+            common::AppendText(explanation, "is missing (the data ends before it)");
+        } else if (source.badNumber) {
+            common::AppendQuoted(explanation, source.token, source.tokenLength);
+            common::AppendText(explanation, " is not a number from ");
+        } else {
+            common::AppendNumber(explanation, value);
+            common::AppendText(explanation, " is outside ");
+        }
+        if (source.tokenLength != 0) {
+            common::AppendNumber(explanation, lo);
+            common::AppendText(explanation, " to ");
+            common::AppendNumber(explanation, hi);
+        }
+        common::RunError(201, kRangePlace, explanation.text);
+    }
+    EndNumberRead(source, field);
+    return value;
+}
+
+}  // namespace universe

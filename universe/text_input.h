@@ -1,0 +1,91 @@
+// Reading text from the map file, the console or bytes in memory: line ends,
+// blanks, number tokens and the end of data, the same for every source.
+//
+// A CR ends a line and a LF right after it belongs to that line end; a LF on
+// its own is an ordinary character. The end of data is the physical end or a
+// Ctrl-Z (26), which only ReadChar ever consumes. A blank is any character of
+// code 32 or lower other than Ctrl-Z.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/message.h"
+
+namespace universe {
+
+constexpr int kMaxLineLength = 255;   // longest text ReadLineText is asked for
+constexpr int kTokenLength = 32;      // characters of a number token that count
+constexpr unsigned char kCtrlZ = 26;
+
+enum class SourceKind : std::uint8_t { kMemory, kFile, kConsole };
+
+struct LineText {
+    std::uint8_t length;               // 0 to 255
+    char         chars[kMaxLineLength];
+};
+
+struct TextSource {
+    SourceKind           kind;
+    int                  descriptor;    // open file (kFile)
+    const char*          name;          // shown in explanations; the file name
+    const unsigned char* next;          // read position within the buffered bytes
+    const unsigned char* end;           // end of the buffered bytes
+    bool                 physicalEnd;   // no bytes remain beyond `end`
+    int                  osError;       // errno of a failed read, else 0
+    bool                 badNumber;     // the last ReadNumber met a malformed token
+    unsigned char        lastTaken;     // last character consumed, for CR LF
+    long long            line;          // line of the read position, from 1
+    long long            tokenLine;     // line where the last ReadNumber token began
+    std::uint8_t         tokenLength;   // the last token's counted characters
+    char                 token[kTokenLength];
+};
+
+// Sources. The file and console sources read through fixed buffers of their own
+// in static storage; a memory source reads the caller's bytes in place.
+void OpenMemorySource(TextSource& source, const unsigned char* bytes, std::size_t count, const char* name);
+// Opens `name` read-only. Returns 0, or the errno of the failed open.
+int OpenFileSource(TextSource& source, const char* name);
+void OpenConsoleSource(TextSource& source);
+void CloseSource(TextSource& source);
+
+// The characters up to, not including, the next CR or the end of data, at most
+// `maxLength`; the CR and anything past maxLength stay unread.
+void ReadLineText(TextSource& source, int maxLength, LineText& text);
+
+// Discards characters through the next CR and a LF right after it; stops at the
+// end of data.
+void SkipToNextLine(TextSource& source);
+
+// Skips blanks, then reads one token and returns its value: an optional sign,
+// then decimal digits (magnitude at most 2,147,483,647) or "$" and hexadecimal
+// digits (at most 32 bits). Only the first 32 characters of the token count.
+// At the end of data it returns 0. A token that does not parse returns 0 and
+// sets `badNumber`; an operating-system failure sets `osError`. Neither stops
+// the program here: the caller tests the value's range first, then EndNumberRead.
+std::int32_t ReadNumber(TextSource& source);
+
+// Returns the next character, CR, LF and Ctrl-Z included, and advances; at the
+// physical end it returns Ctrl-Z without advancing.
+unsigned char ReadChar(TextSource& source);
+
+// True when no character remains or the next one is Ctrl-Z.
+bool AtEndOfData(TextSource& source);
+
+// Skips blanks, line ends included, stopping in front of the end of data.
+void SkipBlanks(TextSource& source);
+
+// Ends a number read: stops the program when the read failed, with the
+// operating system's error number, or with 106 for a malformed token. `field`
+// names what was being read.
+void EndNumberRead(TextSource& source, const char* field);
+
+// ReadNumber, the range test of the field it fills (a value outside lo..hi
+// stops the program with 201, naming `field`), then EndNumberRead.
+std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, const char* field);
+
+// Starts an explanation line about `line` of the source: "name:line: " for a
+// file or memory source, nothing for the console.
+void BeginExplanation(const TextSource& source, long long line, common::Message& message);
+
+}  // namespace universe
