@@ -104,6 +104,8 @@ int DosErrorNumber(int osError, const char* path) {
     }
 }
 
+bool IsMissingFile(int osError) { return osError == ENOENT; }
+
 const char* OsErrorText(int osError) { return std::strerror(osError); }
 
 }  // namespace platform

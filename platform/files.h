@@ -20,6 +20,10 @@ void CloseFile(int descriptor);
 // name that was opened (tells "file not found" from "path not found"), or null.
 int DosErrorNumber(int osError, const char* path);
 
+// True when the errno says that the name (or a directory on its path) does
+// not exist.
+bool IsMissingFile(int osError);
+
 // The system's wording of an errno.
 const char* OsErrorText(int osError);
 

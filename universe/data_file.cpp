@@ -24,16 +24,24 @@ TextSource dataFile;
 LineText lineText;
 common::Message explanation;
 
+constexpr const char* kOptionHint =
+    " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
+
 bool SameText(const LineText& text, const char* expected) {
     std::size_t length = std::strlen(expected);
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
 }
 
+// A missing file whose name starts with "-" was most likely meant as an
+// option; the explanation then says that the one argument is the map.
 [[noreturn]] void StopOnOpenFailure(const char* name, int osError) {
     common::ClearMessage(explanation);
     common::AppendText(explanation, name);
     common::AppendText(explanation, ": cannot open the map: ");
     common::AppendText(explanation, platform::OsErrorText(osError));
+    if (name[0] == '-' && platform::IsMissingFile(osError)) {
+        common::AppendText(explanation, kOptionHint);
+    }
     common::RunError(platform::DosErrorNumber(osError, name), kOpenPlace, explanation.text);
 }
 
