@@ -3,8 +3,9 @@ BUILD_DIR ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE_MAP ?= examples/sol-frontier.dat
+PREFIX ?= /usr/local
 
-.PHONY: all build run test clean
+.PHONY: all build run test clean install package
 
 all: build
 
@@ -19,6 +20,14 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Installs under $(PREFIX), staged below $(DESTDIR) when that is set.
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# Builds the Debian package, $(BUILD_DIR)/zenthoria-trails_<version>_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)
