@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Checks the README's worked examples against the program: the small map
+# loads with exactly the report shown under it, and the trail line shown for
+# the example map is what asking for its length gives.
+#
+#   check_readme.sh README PROGRAM EXAMPLES_FOLDER
+set -u
+readme=$1
+program=$2
+case $program in /*) ;; *) program=$PWD/$program ;; esac
+examples=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+# The fenced block that follows the first line matching a pattern.
+BlockAfter() {
+  awk -v pattern="$1" '
+    !found && $0 ~ pattern { found = 1; next }
+    found == 1 && /^```/ { found = 2; next }
+    found == 2 && /^```/ { exit }
+    found == 2 { print }' "$readme"
+}
+# The program's output as a Markdown block shows it: no CR, no trailing blanks.
+Shown() { tr -d '\r' | sed 's/ *$//'; }
+
+BlockAfter '^A complete small map:' | sed 's/$/\r/' > "$scratch/small.dat"
+BlockAfter '^For the small map above the report is' > "$scratch/report"
+if [ ! -s "$scratch/small.dat" ] || [ ! -s "$scratch/report" ]; then
+  echo "the README has no small map with its report"
+  failed=1
+else
+  (cd "$scratch" && timeout 30 "$program" small.dat < /dev/null) | Shown | head -n "$(wc -l < "$scratch/report")" > "$scratch/real"
+  if ! cmp -s "$scratch/report" "$scratch/real"; then
+    echo "the small map's report differs (README, then program):"
+    diff "$scratch/report" "$scratch/real"
+    failed=1
+  fi
+fi
+
+BlockAfter 'asking for trails of length [0-9]+ shows' > "$scratch/trail"
+length=$(grep -oE 'asking for trails of length [0-9]+ shows' "$readme" | head -n 1 | grep -oE '[0-9]+')
+map=$(grep -oE 'the example map, `examples/[^`]*\.dat`' "$readme" | head -n 1 | sed 's/.*examples\/\([^`]*\)`/\1/')
+if [ ! -s "$scratch/trail" ] || [ -z "$length" ] || [ -z "$map" ] || [ ! -f "$examples/$map" ]; then
+  echo "the README shows no trail line of a named length for an example map"
+  failed=1
+else
+  (cd "$examples" && printf '%s\n0\n' "$length" | timeout 30 "$program" "$map") | Shown > "$scratch/run"
+  while IFS= read -r line; do
+    if ! grep -qxF -- "$line" "$scratch/run"; then
+      echo "asking $map for trails of length $length does not give the README's line \"$line\""
+      failed=1
+    fi
+  done < "$scratch/trail"
+fi
+exit $failed
