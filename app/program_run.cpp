@@ -49,8 +49,8 @@ int SplitCommandLine(int argc, char** argv, FileName& word) {
     return words;
 }
 
-void ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName) {
-    if (SplitCommandLine(argc, argv, fileName) == 1) return;
+bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName) {
+    if (SplitCommandLine(argc, argv, fileName) == 1) return true;
     common::WriteText("Name of data file?  ");
     universe::ReadLineText(console, universe::kMaxLineLength, typedName);
     universe::SkipToNextLine(console);
@@ -58,6 +58,7 @@ void ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileNa
     typedNameChars[typedName.length] = '\0';
     fileName.chars = typedNameChars;
     fileName.length = typedName.length;
+    return false;
 }
 
 int RunProgram(int argc, char** argv) {
@@ -65,11 +66,12 @@ int RunProgram(int argc, char** argv) {
     universe::OpenConsoleSource(console);
     universe::ResetUniverse(theUniverse);
     FileName fileName {"", 0};
-    ChooseDataFile(argc, argv, console, fileName);
+    bool named = ChooseDataFile(argc, argv, console, fileName);
     if (fileName.length == 0) {
         common::WriteLine("Okay, initializing with empty space.");
     } else {
-        universe::LoadDataFile(fileName.chars, theUniverse);
+        universe::LoadDataFile(fileName.chars, theUniverse,
+                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped);
     }
     analysis::ComputeTrailStats(theUniverse, theStats);
     analysis::PrintTrailStats(theStats);

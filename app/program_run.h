@@ -22,7 +22,8 @@ int SplitCommandLine(int argc, char** argv, FileName& word);
 
 // The single command-line word, or else the line typed at the prompt
 // "Name of data file?  " (blanks included; empty when the console has ended).
-void ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
+// Returns true when the name is the command-line word.
+bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
 
 // The whole run; returns the exit status of a normal end.
 int RunProgram(int argc, char** argv);

@@ -32,14 +32,15 @@ bool SameText(const LineText& text, const char* expected) {
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
 }
 
-// A missing file whose name starts with "-" was most likely meant as an
-// option; the explanation then says that the one argument is the map.
-[[noreturn]] void StopOnOpenFailure(const char* name, int osError) {
+// A command-line word that starts with "-" and names no file was most likely
+// meant as an option; the explanation then says that the one argument is the
+// map.
+[[noreturn]] void StopOnOpenFailure(const char* name, NameOrigin origin, int osError) {
     common::ClearMessage(explanation);
     common::AppendText(explanation, name);
     common::AppendText(explanation, ": cannot open the map: ");
     common::AppendText(explanation, platform::OsErrorText(osError));
-    if (name[0] == '-' && platform::IsMissingFile(osError)) {
+    if (origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
         common::AppendText(explanation, kOptionHint);
     }
     common::RunError(platform::DosErrorNumber(osError, name), kOpenPlace, explanation.text);
@@ -204,9 +205,9 @@ void ReadDataSource(TextSource& source, Universe& universe) {
     ReadSectors(source, universe.sectors);
 }
 
-void LoadDataFile(const char* name, Universe& universe) {
+void LoadDataFile(const char* name, Universe& universe, NameOrigin origin) {
     int error = OpenFileSource(dataFile, name);
-    if (error != 0) StopOnOpenFailure(name, error);
+    if (error != 0) StopOnOpenFailure(name, origin, error);
     ReadDataSource(dataFile, universe);
     CloseSource(dataFile);
 }

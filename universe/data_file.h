@@ -13,11 +13,17 @@ namespace universe {
 constexpr const char* kIdentifyingLine = "::Zenthoria Data file::";
 constexpr const char* kSectorMarker = "Sector data starts here...";
 
+// Where the map's name came from: the one word on the command line, or the
+// line typed at the prompt.
+enum class NameOrigin { kCommandLine, kTyped };
+
 // Opens `name`, reads the five sections and closes it. Stops the program with
 // the DOS error number when the file cannot be opened or read, with 106 for a
 // malformed number and 201 for a value outside its field; ends it with status 0
 // after "This is not a zenthoria database file!" when the first line is wrong.
-void LoadDataFile(const char* name, Universe& universe);
+// A command-line word that starts with "-" and names no file gets a usage hint
+// in the explanation.
+void LoadDataFile(const char* name, Universe& universe, NameOrigin origin = NameOrigin::kTyped);
 
 // The same reading on a source already opened (a file, or bytes in memory).
 void ReadDataSource(TextSource& source, Universe& universe);
