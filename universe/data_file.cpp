@@ -39,11 +39,16 @@ bool SameText(const LineText& text, const char* expected) {
     common::ClearMessage(explanation);
     common::AppendText(explanation, name);
     common::AppendText(explanation, ": cannot open the map: ");
-    common::AppendText(explanation, platform::OsErrorText(osError));
+    int code = platform::DosErrorNumber(osError, name);
+    if (code == 3 && platform::IsMissingFile(osError)) {
+        common::AppendText(explanation, "a directory on its path does not exist");
+    } else {
+        common::AppendText(explanation, platform::OsErrorText(osError));
+    }
     if (origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
         common::AppendText(explanation, kOptionHint);
     }
-    common::RunError(platform::DosErrorNumber(osError, name), kOpenPlace, explanation.text);
+    common::RunError(code, kOpenPlace, explanation.text);
 }
 
 // A wrong first line ends the run normally; the explanation says what the
