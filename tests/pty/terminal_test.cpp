@@ -1,0 +1,317 @@
+// The real program inside a pseudo-terminal: what a player at a screen sees.
+//
+// The terminal's line discipline is part of every screen here: it echoes what
+// is typed (Enter as CR LF), turns each LF the program writes into CR LF (so
+// the program's CR LF arrives as CR CR LF), and shows "^C" itself when Ctrl-C
+// is typed. Every wait is bounded; a program that does not answer in time is
+// killed and the test fails.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef ZENTHORIA_BINARY
+#error "ZENTHORIA_BINARY must name the program under test"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(5);
+
+const char kBackDoorPrompt[] = "Which lengths do you want to check for back doors? (0 to abort) ";
+const char kNamePrompt[] = "Name of data file?  ";
+
+// The three-sector map: sector 3 is a dead end whose trail of 3 is 3, 1, 2.
+const char kMap[] =
+    "::Zenthoria Data file::\r\n"
+    "Dock sector: 3\r\n"
+    "0\r\n"
+    "0\r\n"
+    "Sector data starts here...\r\n"
+    "1 2 2 3 -1 0\r\n"
+    "2 2 1 3 4 0\r\n"
+    "3 1 1 -1 0\r\n";
+
+// What the program writes after loading that map, up to its first prompt,
+// with its CR LF line ends as the screen receives them.
+const char kReportOnScreen[] =
+    "Space Dock location 3\r\r\n"
+    "Info for 0 notes \r\r\n"
+    "Info for 0 ports\r\r\n"
+    "Total of 3 sectors, 1 ports.\r\r\n"
+    "length of trail to dead end sectors:\r\r\n"
+    " 1:   0.   2:   0.   3:   1.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n"
+    "\r\r\n"
+    "Sectors with maximum trails:\r\r\n"
+    "    3\r\r\n"
+    "\r\r\n";
+
+// A cooked terminal as a login shell leaves it: canonical lines, echo, Ctrl-C
+// as the interrupt key echoed as "^C", Ctrl-D as end of input, CR typed as LF,
+// and LF written as CR LF.
+termios CookedModes() {
+    termios modes {};
+    modes.c_iflag = ICRNL | IXON;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD | CLOCAL;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+    modes.c_cc[VINTR] = 0x03;
+    modes.c_cc[VQUIT] = 0x1c;
+    modes.c_cc[VERASE] = 0x7f;
+    modes.c_cc[VKILL] = 0x15;
+    modes.c_cc[VEOF] = 0x04;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    cfsetispeed(&modes, B38400);
+    cfsetospeed(&modes, B38400);
+    return modes;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+// One run of the program on its own terminal, in a scratch folder holding
+// map.dat.
+class TerminalRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folderTemplate[] = "/tmp/zenthoria-pty-XXXXXX";
+        ASSERT_NE(mkdtemp(folderTemplate), nullptr) << std::strerror(errno);
+        folder_ = folderTemplate;
+        std::string mapPath = folder_ + "/map.dat";
+        std::FILE* map = std::fopen(mapPath.c_str(), "wb");
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(std::fwrite(kMap, 1, sizeof kMap - 1, map), sizeof kMap - 1);
+        std::fclose(map);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        std::string mapPath = folder_ + "/map.dat";
+        unlink(mapPath.c_str());
+        rmdir(folder_.c_str());
+    }
+
+    // Starts the program with `args` on a new terminal.
+    void Start(const std::vector<std::string>& args) {
+        termios modes = CookedModes();
+        winsize size {};
+        size.ws_row = 24;
+        size.ws_col = 200;
+        std::vector<std::string> words {ZENTHORIA_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_ = forkpty(&master_, nullptr, &modes, &size);
+        ASSERT_GE(pid_, 0) << std::strerror(errno);
+        if (pid_ == 0) {
+            if (chdir(folder_.c_str()) != 0) _exit(126);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+
+    // Reads what the terminal shows until the screen ends with `ending`, at
+    // most kPatience. Returns false on a timeout or when the program's side
+    // closes first.
+    bool ReadUntilScreenEndsWith(const std::string& ending) {
+        auto deadline = Clock::now() + kPatience;
+        while (!EndsWith(screen_, ending)) {
+            if (!ReadSome(deadline)) return false;
+        }
+        return true;
+    }
+
+    // Waits, at most kPatience, for the program to end, keeping what it still
+    // shows; returns its wait status, or -1 after killing it on a timeout.
+    int WaitForEnd() {
+        auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) {
+                pid_ = -1;
+                // The slave side is closed now; take the rest of the screen.
+                while (ReadSome(Clock::now() + std::chrono::milliseconds(500))) {
+                }
+                return status;
+            }
+            if (!ReadSome(Clock::now() + std::chrono::milliseconds(50))) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return -1;
+    }
+
+    // True while the program runs (it is waiting for input, say).
+    bool StillRunning() {
+        int status = 0;
+        return waitpid(pid_, &status, WNOHANG) == 0;
+    }
+
+    void Type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // The screen from the end of the first `marker` on.
+    std::string ScreenAfter(const std::string& marker) const {
+        std::size_t at = screen_.find(marker);
+        return at == std::string::npos ? std::string("(no ") + marker + ")" : screen_.substr(at + marker.size());
+    }
+
+    std::string screen_;
+
+private:
+    static bool EndsWith(const std::string& text, const std::string& ending) {
+        return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    }
+
+    // One poll and read, until `deadline`. False on a timeout, an error or
+    // the end of the terminal.
+    bool ReadSome(Clock::time_point deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 0) left = 0;
+        pollfd ready {master_, POLLIN, 0};
+        int got = poll(&ready, 1, static_cast<int>(left));
+        if (got <= 0) return false;
+        char bytes[4096];
+        ssize_t count = read(master_, bytes, sizeof bytes);
+        if (count <= 0) return false;   // EIO once the program's side is closed
+        screen_.append(bytes, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    std::string folder_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+};
+
+TEST_F(TerminalRun, PromptsAppearBeforeInputAndTypedLinesShowOnce) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(screen_, kNamePrompt);
+
+    Type("map.dat\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "map.dat\r\n" + kReportOnScreen + kBackDoorPrompt);
+
+    screen_.clear();
+    Type("3\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+
+    screen_.clear();
+    Type("0\r");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(screen_, "0\r\n");
+}
+
+TEST_F(TerminalRun, BlankLinesAtTheBackDoorPromptAreSkippedWithoutANewPrompt) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    screen_.clear();
+    Type("\r   \r3\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_EQ(screen_, std::string("\r\n   \r\n3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    Type("0\r");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ctrl-C at either prompt: the terminal has shown "^C"; the program adds only
+// the line end and stops with 255, without a run-time error report.
+TEST_F(TerminalRun, CtrlCAtTheBackDoorPromptShowsOneCaretCAndEndsWith255) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+    EXPECT_EQ(CountOf(screen_, "^C"), 1u);
+    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
+}
+
+TEST_F(TerminalRun, CtrlCAtTheFileNamePromptShowsOneCaretCAndEndsWith255) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "^C\r\r\n");
+}
+
+TEST_F(TerminalRun, CtrlCAfterPartOfANameIsTypedStillEndsWith255) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    Type("map");
+    ASSERT_TRUE(ReadUntilScreenEndsWith("map")) << "screen: " << screen_;
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "map^C\r\r\n");
+}
+
+// Ctrl-D at the start of a line is the end of input: the program moves to a
+// new line, as Enter would, and the loop ends normally.
+TEST_F(TerminalRun, CtrlDAtTheBackDoorPromptEndsWithStatus0) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "\r\r\n");
+    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
+}
+
+TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Only the read that meets the end writes a line end; the back-door prompt
+    // then finds the console ended and the run stops right after it.
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "\r\r\n" + "Okay, initializing with empty space.\r\r\n" +
+                           "length of trail to dead end sectors:\r\r\n" +
+                           " 1:   0.   2:   0.   3:   0.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n" +
+                           "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt);
+}
+
+}  // namespace
