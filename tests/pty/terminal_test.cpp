@@ -185,6 +185,8 @@ protected:
     }
 
     std::string screen_;
+    std::string folder_;
+    pid_t pid_ = -1;
 
 private:
     static bool EndsWith(const std::string& text, const std::string& ending) {
@@ -206,8 +208,6 @@ private:
         return true;
     }
 
-    std::string folder_;
-    pid_t pid_ = -1;
     int master_ = -1;
 };
 
@@ -312,6 +312,142 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
                            "length of trail to dead end sectors:\r\r\n" +
                            " 1:   0.   2:   0.   3:   0.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n" +
                            "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt);
+}
+
+// Runs the program with standard input, output and error on the given
+// descriptors (-1 closes it), in `folder`; returns its wait status, or -1
+// after killing it when it has not ended within kPatience.
+int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
+                  int errors) {
+    std::vector<std::string> words {ZENTHORIA_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int wanted[3] = {input, output, errors};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (wanted[fd] < 0) {
+                close(fd);
+            } else if (dup2(wanted[fd], fd) < 0) {
+                _exit(126);
+            }
+        }
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char bytes[4096];
+    for (;;) {
+        pollfd ready {fd, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) break;
+        ssize_t count = read(fd, bytes, sizeof bytes);
+        if (count <= 0) break;
+        text.append(bytes, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// Output that cannot be written stops the run with 101 and says so on
+// standard error, whichever write meets the failure first.
+TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
+    int nothing = open("/dev/null", O_RDONLY);
+    ASSERT_GE(nothing, 0);
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    int brokenPipe[2];
+    ASSERT_EQ(pipe(brokenPipe), 0);
+    close(brokenPipe[0]);   // nobody reads: every write fails with EPIPE
+    const struct {
+        const char* what;
+        int output;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", full, "No space left on device"},
+        {"a pipe nobody reads", brokenPipe[1], "Broken pipe"},
+        {"a closed standard output", -1, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        int errorPipe[2];
+        ASSERT_EQ(pipe(errorPipe), 0);
+        int status = RunRedirected(folder_, {"map.dat"}, nothing, c.output, errorPipe[1]);
+        close(errorPipe[1]);
+        std::string errors = ReadAll(errorPipe[0]);
+        close(errorPipe[0]);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": wait status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 101) << c.what;
+        EXPECT_EQ(errors, std::string("zenthoria-trails: cannot write to standard output: ") + c.reason + "\n")
+            << c.what;
+    }
+    close(brokenPipe[1]);
+    close(full);
+    close(nothing);
+}
+
+// A break while input comes from a pipe: no terminal has shown "^C", so the
+// program writes it, then CR LF, and ends with 255.
+TEST_F(TerminalRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    std::vector<std::string> words {ZENTHORIA_BINARY, "map.dat"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+        dup2(input[0], 0);
+        dup2(output[1], 1);
+        close(input[0]);
+        close(input[1]);
+        close(output[0]);
+        close(output[1]);
+        if (chdir(folder_.c_str()) != 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    // The prompt arrives while the input pipe is still open and empty: the
+    // program is waiting at the console.
+    std::string shown;
+    auto deadline = Clock::now() + kPatience;
+    while (shown.find(kBackDoorPrompt) == std::string::npos && Clock::now() < deadline) {
+        pollfd ready {output[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char bytes[4096];
+        ssize_t count = read(output[0], bytes, sizeof bytes);
+        if (count <= 0) break;
+        shown.append(bytes, static_cast<std::size_t>(count));
+    }
+    ASSERT_NE(shown.find(kBackDoorPrompt), std::string::npos) << "shown: " << shown;
+    EXPECT_TRUE(StillRunning());
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    shown += ReadAll(output[0]);
+    close(output[0]);
+    close(input[1]);
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    std::size_t prompt = shown.find(kBackDoorPrompt);
+    EXPECT_EQ(shown.substr(prompt + sizeof kBackDoorPrompt - 1), "^C\r\n");
 }
 
 }  // namespace
