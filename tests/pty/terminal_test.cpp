@@ -113,9 +113,11 @@ protected:
         rmdir(folder_.c_str());
     }
 
-    // Starts the program with `args` on a new terminal.
-    void Start(const std::vector<std::string>& args) {
+    // Starts the program with `args` on a new terminal; `localOff` clears
+    // local modes (ECHO, say) from the cooked ones.
+    void Start(const std::vector<std::string>& args, tcflag_t localOff = 0) {
         termios modes = CookedModes();
+        modes.c_lflag &= ~localOff;
         winsize size {};
         size.ws_row = 24;
         size.ws_col = 200;
@@ -312,6 +314,35 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
                            "length of trail to dead end sectors:\r\r\n" +
                            " 1:   0.   2:   0.   3:   0.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n" +
                            "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt);
+}
+
+// A terminal that does not echo leaves showing the break to the program.
+TEST_F(TerminalRun, CtrlCOnATerminalWithoutEchoIsShownByTheProgram) {
+    Start({"map.dat"}, ECHO);
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+}
+
+// Ctrl-D after some characters hands them over without a line end; a second
+// Ctrl-D ends the input. The partly typed answer still counts as a line, the
+// program moves the screen to a new line for it, and the next prompt meets
+// the end of input.
+TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    screen_.clear();
+    Type("3\x04");
+    ASSERT_TRUE(ReadUntilScreenEndsWith("3")) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
 }
 
 // Runs the program with standard input, output and error on the given
