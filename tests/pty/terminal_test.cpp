@@ -149,6 +149,7 @@ protected:
     // Waits, at most kPatience, for the program to end, keeping what it still
     // shows; returns its wait status, or -1 after killing it on a timeout.
     int WaitForEnd() {
+        if (pid_ < 0) return endStatus_;   // already seen to end
         auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
             int status = 0;
@@ -173,7 +174,12 @@ protected:
     // True while the program runs (it is waiting for input, say).
     bool StillRunning() {
         int status = 0;
-        return waitpid(pid_, &status, WNOHANG) == 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            endStatus_ = status;
+            pid_ = -1;
+        }
+        return done == 0;
     }
 
     void Type(const std::string& keys) {
@@ -189,6 +195,7 @@ protected:
     std::string screen_;
     std::string folder_;
     pid_t pid_ = -1;
+    int endStatus_ = -1;   // wait status of a program StillRunning saw end
 
 private:
     static bool EndsWith(const std::string& text, const std::string& ending) {
