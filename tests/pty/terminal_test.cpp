@@ -354,7 +354,8 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
 
 // Runs the program with standard input, output and error on the given
 // descriptors (-1 closes it), in `folder`; returns its wait status, or -1
-// after killing it when it has not ended within kPatience.
+// after killing it when it has not ended within kPatience. What it writes
+// to a pipe must fit in the pipe, as it is read only afterwards.
 int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
                   int errors) {
     std::vector<std::string> words {ZENTHORIA_BINARY};
@@ -435,6 +436,25 @@ TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
     close(brokenPipe[1]);
     close(full);
     close(nothing);
+}
+
+// A closed standard input cannot be read: DOS's "invalid handle", 6.
+TEST_F(TerminalRun, AClosedStandardInputStopsWith6) {
+    int output[2];
+    int errorPipe[2];
+    ASSERT_EQ(pipe(output), 0);
+    ASSERT_EQ(pipe(errorPipe), 0);
+    int status = RunRedirected(folder_, {}, -1, output[1], errorPipe[1]);
+    close(output[1]);
+    close(errorPipe[1]);
+    std::string shown = ReadAll(output[0]);
+    std::string errors = ReadAll(errorPipe[0]);
+    close(output[0]);
+    close(errorPipe[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 6);
+    EXPECT_EQ(shown, std::string(kNamePrompt) + "Runtime error 006 at 0021:0002.\r\n");
+    EXPECT_EQ(errors, "zenthoria-trails: cannot read standard input: Bad file descriptor\n");
 }
 
 // A break while input comes from a pipe: no terminal has shown "^C", so the
