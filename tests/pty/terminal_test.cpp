@@ -352,32 +352,39 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
     EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
 }
 
-// Runs the program with standard input, output and error on the given
-// descriptors (-1 closes it), in `folder`; returns its wait status, or -1
-// after killing it when it has not ended within kPatience. What it writes
-// to a pipe must fit in the pipe, as it is read only afterwards.
-int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
-                  int errors) {
+// Starts the program in `folder` with standard input, output and error on
+// the given descriptors (-1 leaves it closed). The descriptors are first
+// copied above 2, so that any of them may itself be 0, 1 or 2.
+pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int input, int output, int errors) {
     std::vector<std::string> words {ZENTHORIA_BINARY};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        const int wanted[3] = {input, output, errors};
-        for (int fd = 0; fd < 3; ++fd) {
-            if (wanted[fd] < 0) {
-                close(fd);
-            } else if (dup2(wanted[fd], fd) < 0) {
-                _exit(126);
-            }
+    if (pid != 0) return pid;
+    const int wanted[3] = {input, output, errors};
+    int raised[3];
+    for (int fd = 0; fd < 3; ++fd) raised[fd] = wanted[fd] < 0 ? -1 : fcntl(wanted[fd], F_DUPFD_CLOEXEC, 10);
+    for (int fd = 0; fd < 3; ++fd) {
+        if (raised[fd] < 0) {
+            close(fd);
+        } else if (dup2(raised[fd], fd) < 0) {
+            _exit(126);
         }
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
     }
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Spawn, then wait for the end; returns the wait status, or -1 after killing
+// the program when it has not ended within kPatience. What it writes to a
+// pipe must fit in the pipe, as it is read only afterwards.
+int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
+                  int errors) {
+    pid_t pid = Spawn(folder, args, input, output, errors);
+    if (pid < 0) return -1;
     auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
         int status = 0;
@@ -405,12 +412,12 @@ std::string ReadAll(int fd) {
 // Output that cannot be written stops the run with 101 and says so on
 // standard error, whichever write meets the failure first.
 TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
-    int nothing = open("/dev/null", O_RDONLY);
+    int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nothing, 0);
-    int full = open("/dev/full", O_WRONLY);
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(full, 0);
     int brokenPipe[2];
-    ASSERT_EQ(pipe(brokenPipe), 0);
+    ASSERT_EQ(pipe2(brokenPipe, O_CLOEXEC), 0);
     close(brokenPipe[0]);   // nobody reads: every write fails with EPIPE
     const struct {
         const char* what;
@@ -423,7 +430,7 @@ TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
     };
     for (const auto& c : cases) {
         int errorPipe[2];
-        ASSERT_EQ(pipe(errorPipe), 0);
+        ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
         int status = RunRedirected(folder_, {"map.dat"}, nothing, c.output, errorPipe[1]);
         close(errorPipe[1]);
         std::string errors = ReadAll(errorPipe[0]);
@@ -442,8 +449,8 @@ TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
 TEST_F(TerminalRun, AClosedStandardInputStopsWith6) {
     int output[2];
     int errorPipe[2];
-    ASSERT_EQ(pipe(output), 0);
-    ASSERT_EQ(pipe(errorPipe), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
     int status = RunRedirected(folder_, {}, -1, output[1], errorPipe[1]);
     close(output[1]);
     close(errorPipe[1]);
@@ -462,25 +469,10 @@ TEST_F(TerminalRun, AClosedStandardInputStopsWith6) {
 TEST_F(TerminalRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
     int input[2];
     int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    std::vector<std::string> words {ZENTHORIA_BINARY, "map.dat"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    pid_ = Spawn(folder_, {"map.dat"}, input[0], output[1], STDERR_FILENO);
     ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-        dup2(input[0], 0);
-        dup2(output[1], 1);
-        close(input[0]);
-        close(input[1]);
-        close(output[0]);
-        close(output[1]);
-        if (chdir(folder_.c_str()) != 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
     close(input[0]);
     close(output[1]);
     // The prompt arrives while the input pipe is still open and empty: the
