@@ -352,6 +352,10 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
     EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
 }
 
+// The same scratch folder and map, with the program's standard streams on
+// pipes, files or closed instead of a terminal.
+class RedirectedRun : public TerminalRun {};
+
 // Starts the program in `folder` with standard input, output and error on
 // the given descriptors (-1 leaves it closed). The descriptors are first
 // copied above 2, so that any of them may itself be 0, 1 or 2.
@@ -411,7 +415,7 @@ std::string ReadAll(int fd) {
 
 // Output that cannot be written stops the run with 101 and says so on
 // standard error, whichever write meets the failure first.
-TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
+TEST_F(RedirectedRun, AnUnwritableStandardOutputStopsWith101) {
     int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nothing, 0);
     int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -446,7 +450,7 @@ TEST_F(TerminalRun, AnUnwritableStandardOutputStopsWith101) {
 }
 
 // A closed standard input cannot be read: DOS's "invalid handle", 6.
-TEST_F(TerminalRun, AClosedStandardInputStopsWith6) {
+TEST_F(RedirectedRun, AClosedStandardInputStopsWith6) {
     int output[2];
     int errorPipe[2];
     ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
@@ -466,7 +470,7 @@ TEST_F(TerminalRun, AClosedStandardInputStopsWith6) {
 
 // A break while input comes from a pipe: no terminal has shown "^C", so the
 // program writes it, then CR LF, and ends with 255.
-TEST_F(TerminalRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
+TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
     int input[2];
     int output[2];
     ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
