@@ -1,0 +1,507 @@
+// The real program inside a pseudo-terminal: what a player at a screen sees.
+//
+// The terminal's line discipline is part of every screen here: it echoes what
+// is typed (Enter as CR LF), turns each LF the program writes into CR LF (so
+// the program's CR LF arrives as CR CR LF), and shows "^C" itself when Ctrl-C
+// is typed. Every wait is bounded; a program that does not answer in time is
+// killed and the test fails.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#ifndef ZENTHORIA_BINARY
+#error "ZENTHORIA_BINARY must name the program under test"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(5);
+
+const char kBackDoorPrompt[] = "Which lengths do you want to check for back doors? (0 to abort) ";
+const char kNamePrompt[] = "Name of data file?  ";
+
+// The three-sector map: sector 3 is a dead end whose trail of 3 is 3, 1, 2.
+const char kMap[] =
+    "::Zenthoria Data file::\r\n"
+    "Dock sector: 3\r\n"
+    "0\r\n"
+    "0\r\n"
+    "Sector data starts here...\r\n"
+    "1 2 2 3 -1 0\r\n"
+    "2 2 1 3 4 0\r\n"
+    "3 1 1 -1 0\r\n";
+
+// What the program writes after loading that map, up to its first prompt,
+// with its CR LF line ends as the screen receives them.
+const char kReportOnScreen[] =
+    "Space Dock location 3\r\r\n"
+    "Info for 0 notes \r\r\n"
+    "Info for 0 ports\r\r\n"
+    "Total of 3 sectors, 1 ports.\r\r\n"
+    "length of trail to dead end sectors:\r\r\n"
+    " 1:   0.   2:   0.   3:   1.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n"
+    "\r\r\n"
+    "Sectors with maximum trails:\r\r\n"
+    "    3\r\r\n"
+    "\r\r\n";
+
+// A cooked terminal as a login shell leaves it: canonical lines, echo, Ctrl-C
+// as the interrupt key echoed as "^C", Ctrl-D as end of input, CR typed as LF,
+// and LF written as CR LF.
+termios CookedModes() {
+    termios modes {};
+    modes.c_iflag = ICRNL | IXON;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD | CLOCAL;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+    modes.c_cc[VINTR] = 0x03;
+    modes.c_cc[VQUIT] = 0x1c;
+    modes.c_cc[VERASE] = 0x7f;
+    modes.c_cc[VKILL] = 0x15;
+    modes.c_cc[VEOF] = 0x04;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    cfsetispeed(&modes, B38400);
+    cfsetospeed(&modes, B38400);
+    return modes;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+// One run of the program on its own terminal, in a scratch folder holding
+// map.dat.
+class TerminalRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folderTemplate[] = "/tmp/zenthoria-pty-XXXXXX";
+        ASSERT_NE(mkdtemp(folderTemplate), nullptr) << std::strerror(errno);
+        folder_ = folderTemplate;
+        std::string mapPath = folder_ + "/map.dat";
+        std::FILE* map = std::fopen(mapPath.c_str(), "wb");
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(std::fwrite(kMap, 1, sizeof kMap - 1, map), sizeof kMap - 1);
+        std::fclose(map);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        std::string mapPath = folder_ + "/map.dat";
+        unlink(mapPath.c_str());
+        rmdir(folder_.c_str());
+    }
+
+    // Starts the program with `args` on a new terminal; `localOff` clears
+    // local modes (ECHO, say) from the cooked ones.
+    void Start(const std::vector<std::string>& args, tcflag_t localOff = 0) {
+        termios modes = CookedModes();
+        modes.c_lflag &= ~localOff;
+        winsize size {};
+        size.ws_row = 24;
+        size.ws_col = 200;
+        std::vector<std::string> words {ZENTHORIA_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_ = forkpty(&master_, nullptr, &modes, &size);
+        ASSERT_GE(pid_, 0) << std::strerror(errno);
+        if (pid_ == 0) {
+            if (chdir(folder_.c_str()) != 0) _exit(126);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+
+    // Reads what the terminal shows until the screen ends with `ending`, at
+    // most kPatience. Returns false on a timeout or when the program's side
+    // closes first.
+    bool ReadUntilScreenEndsWith(const std::string& ending) {
+        auto deadline = Clock::now() + kPatience;
+        while (!EndsWith(screen_, ending)) {
+            if (!ReadSome(deadline)) return false;
+        }
+        return true;
+    }
+
+    // Waits, at most kPatience, for the program to end, keeping what it still
+    // shows; returns its wait status, or -1 after killing it on a timeout.
+    int WaitForEnd() {
+        if (pid_ < 0) return endStatus_;   // already seen to end
+        auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) {
+                pid_ = -1;
+                // The slave side is closed now; take the rest of the screen.
+                while (ReadSome(Clock::now() + std::chrono::milliseconds(500))) {
+                }
+                return status;
+            }
+            if (!ReadSome(Clock::now() + std::chrono::milliseconds(50))) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return -1;
+    }
+
+    // True while the program runs (it is waiting for input, say).
+    bool StillRunning() {
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            endStatus_ = status;
+            pid_ = -1;
+        }
+        return done == 0;
+    }
+
+    void Type(const std::string& keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // The screen from the end of the first `marker` on.
+    std::string ScreenAfter(const std::string& marker) const {
+        std::size_t at = screen_.find(marker);
+        return at == std::string::npos ? std::string("(no ") + marker + ")" : screen_.substr(at + marker.size());
+    }
+
+    std::string screen_;
+    std::string folder_;
+    pid_t pid_ = -1;
+    int endStatus_ = -1;   // wait status of a program StillRunning saw end
+
+private:
+    static bool EndsWith(const std::string& text, const std::string& ending) {
+        return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    }
+
+    // One poll and read, until `deadline`. False on a timeout, an error or
+    // the end of the terminal.
+    bool ReadSome(Clock::time_point deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 0) left = 0;
+        pollfd ready {master_, POLLIN, 0};
+        int got = poll(&ready, 1, static_cast<int>(left));
+        if (got <= 0) return false;
+        char bytes[4096];
+        ssize_t count = read(master_, bytes, sizeof bytes);
+        if (count <= 0) return false;   // EIO once the program's side is closed
+        screen_.append(bytes, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    int master_ = -1;
+};
+
+TEST_F(TerminalRun, PromptsAppearBeforeInputAndTypedLinesShowOnce) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(screen_, kNamePrompt);
+
+    Type("map.dat\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "map.dat\r\n" + kReportOnScreen + kBackDoorPrompt);
+
+    screen_.clear();
+    Type("3\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+
+    screen_.clear();
+    Type("0\r");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(screen_, "0\r\n");
+}
+
+TEST_F(TerminalRun, BlankLinesAtTheBackDoorPromptAreSkippedWithoutANewPrompt) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    screen_.clear();
+    Type("\r   \r3\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_EQ(screen_, std::string("\r\n   \r\n3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    Type("0\r");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ctrl-C at either prompt: the terminal has shown "^C"; the program adds only
+// the line end and stops with 255, without a run-time error report.
+TEST_F(TerminalRun, CtrlCAtTheBackDoorPromptShowsOneCaretCAndEndsWith255) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+    EXPECT_EQ(CountOf(screen_, "^C"), 1u);
+    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
+}
+
+TEST_F(TerminalRun, CtrlCAtTheFileNamePromptShowsOneCaretCAndEndsWith255) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "^C\r\r\n");
+}
+
+TEST_F(TerminalRun, CtrlCAfterPartOfANameIsTypedStillEndsWith255) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    Type("map");
+    ASSERT_TRUE(ReadUntilScreenEndsWith("map")) << "screen: " << screen_;
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "map^C\r\r\n");
+}
+
+// Ctrl-D at the start of a line is the end of input: the program moves to a
+// new line, as Enter would, and the loop ends normally.
+TEST_F(TerminalRun, CtrlDAtTheBackDoorPromptEndsWithStatus0) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "\r\r\n");
+    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
+}
+
+TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
+    Start({});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Only the read that meets the end writes a line end; the back-door prompt
+    // then finds the console ended and the run stops right after it.
+    EXPECT_EQ(screen_, std::string(kNamePrompt) + "\r\r\n" + "Okay, initializing with empty space.\r\r\n" +
+                           "length of trail to dead end sectors:\r\r\n" +
+                           " 1:   0.   2:   0.   3:   0.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n" +
+                           "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt);
+}
+
+// A terminal that does not echo leaves showing the break to the program.
+TEST_F(TerminalRun, CtrlCOnATerminalWithoutEchoIsShownByTheProgram) {
+    Start({"map.dat"}, ECHO);
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    Type("\x03");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+}
+
+// Ctrl-D after some characters hands them over without a line end; a second
+// Ctrl-D ends the input. The partly typed answer still counts as a line, the
+// program moves the screen to a new line for it, and the next prompt meets
+// the end of input.
+TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    screen_.clear();
+    Type("3\x04");
+    ASSERT_TRUE(ReadUntilScreenEndsWith("3")) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type("\x04");
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
+}
+
+// The same scratch folder and map, with the program's standard streams on
+// pipes, files or closed instead of a terminal.
+class RedirectedRun : public TerminalRun {};
+
+// Starts the program in `folder` with standard input, output and error on
+// the given descriptors (-1 leaves it closed). The descriptors are first
+// copied above 2, so that any of them may itself be 0, 1 or 2.
+pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int input, int output, int errors) {
+    std::vector<std::string> words {ZENTHORIA_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int wanted[3] = {input, output, errors};
+    int raised[3];
+    for (int fd = 0; fd < 3; ++fd) raised[fd] = wanted[fd] < 0 ? -1 : fcntl(wanted[fd], F_DUPFD_CLOEXEC, 10);
+    for (int fd = 0; fd < 3; ++fd) {
+        if (raised[fd] < 0) {
+            close(fd);
+        } else if (dup2(raised[fd], fd) < 0) {
+            _exit(126);
+        }
+    }
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Spawn, then wait for the end; returns the wait status, or -1 after killing
+// the program when it has not ended within kPatience. What it writes to a
+// pipe must fit in the pipe, as it is read only afterwards.
+int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
+                  int errors) {
+    pid_t pid = Spawn(folder, args, input, output, errors);
+    if (pid < 0) return -1;
+    auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char bytes[4096];
+    for (;;) {
+        pollfd ready {fd, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) break;
+        ssize_t count = read(fd, bytes, sizeof bytes);
+        if (count <= 0) break;
+        text.append(bytes, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// Output that cannot be written stops the run with 101 and says so on
+// standard error, whichever write meets the failure first.
+TEST_F(RedirectedRun, AnUnwritableStandardOutputStopsWith101) {
+    int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nothing, 0);
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    int brokenPipe[2];
+    ASSERT_EQ(pipe2(brokenPipe, O_CLOEXEC), 0);
+    close(brokenPipe[0]);   // nobody reads: every write fails with EPIPE
+    const struct {
+        const char* what;
+        int output;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", full, "No space left on device"},
+        {"a pipe nobody reads", brokenPipe[1], "Broken pipe"},
+        {"a closed standard output", -1, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        int errorPipe[2];
+        ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+        int status = RunRedirected(folder_, {"map.dat"}, nothing, c.output, errorPipe[1]);
+        close(errorPipe[1]);
+        std::string errors = ReadAll(errorPipe[0]);
+        close(errorPipe[0]);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": wait status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 101) << c.what;
+        EXPECT_EQ(errors, std::string("zenthoria-trails: cannot write to standard output: ") + c.reason + "\n")
+            << c.what;
+    }
+    close(brokenPipe[1]);
+    close(full);
+    close(nothing);
+}
+
+// A closed standard input cannot be read: DOS's "invalid handle", 6.
+TEST_F(RedirectedRun, AClosedStandardInputStopsWith6) {
+    int output[2];
+    int errorPipe[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+    int status = RunRedirected(folder_, {}, -1, output[1], errorPipe[1]);
+    close(output[1]);
+    close(errorPipe[1]);
+    std::string shown = ReadAll(output[0]);
+    std::string errors = ReadAll(errorPipe[0]);
+    close(output[0]);
+    close(errorPipe[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 6);
+    EXPECT_EQ(shown, std::string(kNamePrompt) + "Runtime error 006 at 0021:0002.\r\n");
+    EXPECT_EQ(errors, "zenthoria-trails: cannot read standard input: Bad file descriptor\n");
+}
+
+// A break while input comes from a pipe: no terminal has shown "^C", so the
+// program writes it, then CR LF, and ends with 255.
+TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    pid_ = Spawn(folder_, {"map.dat"}, input[0], output[1], STDERR_FILENO);
+    ASSERT_GE(pid_, 0);
+    close(input[0]);
+    close(output[1]);
+    // The prompt arrives while the input pipe is still open and empty: the
+    // program is waiting at the console.
+    std::string shown;
+    auto deadline = Clock::now() + kPatience;
+    while (shown.find(kBackDoorPrompt) == std::string::npos && Clock::now() < deadline) {
+        pollfd ready {output[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char bytes[4096];
+        ssize_t count = read(output[0], bytes, sizeof bytes);
+        if (count <= 0) break;
+        shown.append(bytes, static_cast<std::size_t>(count));
+    }
+    ASSERT_NE(shown.find(kBackDoorPrompt), std::string::npos) << "shown: " << shown;
+    EXPECT_TRUE(StillRunning());
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    shown += ReadAll(output[0]);
+    close(output[0]);
+    close(input[1]);
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    std::size_t prompt = shown.find(kBackDoorPrompt);
+    EXPECT_EQ(shown.substr(prompt + sizeof kBackDoorPrompt - 1), "^C\r\n");
+}
+
+}  // namespace
