@@ -22,3 +22,5 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+include hardening.mk

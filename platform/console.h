@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+#ifdef ZENTHORIA_FUZZ
+#include <csetjmp>
+#endif
+
 namespace platform {
 
 constexpr std::size_t kConsoleLineLength = 126;  // most characters one typed line delivers
@@ -42,5 +46,15 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
 // console buffer; errors are ignored (used only for the stop report).
 void WriteRawOutput(const char* bytes, std::size_t count);
 void WriteRawError(const char* bytes, std::size_t count);
+
+#ifdef ZENTHORIA_FUZZ
+// The fuzz build runs many inputs in one process. Between BeginFuzzInput and
+// EndFuzzInput the console reads its keyboard bytes from `keyboard`, all
+// output to standard output and standard error is dropped, and EndProcess
+// jumps back to `stop` (which the caller has armed with setjmp) instead of
+// ending the process. BeginFuzzInput also clears the console's state.
+void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size_t count);
+void EndFuzzInput();
+#endif
 
 }  // namespace platform
