@@ -13,19 +13,19 @@ namespace {
 
 constexpr StopPlace kWritePlace {kSegmentConsole, 0x0101};
 
-[[noreturn]] void StopOnWriteFailure(int osError) {
+void Check(int osError) {
+    if (osError != 0) StopOnWriteFailure(osError);
+}
+
+}  // namespace
+
+void StopOnWriteFailure(int osError) {
     static Message explanation;
     ClearMessage(explanation);
     AppendText(explanation, "cannot write to standard output: ");
     AppendText(explanation, platform::OsErrorText(osError));
     RunError(101, kWritePlace, explanation.text);
 }
-
-void Check(int osError) {
-    if (osError != 0) StopOnWriteFailure(osError);
-}
-
-}  // namespace
 
 void WriteChars(const char* chars, std::size_t count) { Check(platform::WriteConsole(chars, count)); }
 

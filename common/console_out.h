@@ -19,6 +19,10 @@ void WriteLine(const char* text);
 // Hands all console output to standard output; a failure stops with 101.
 void FlushOutput();
 
+// Stops the program with run-time error 101 for a console write that failed
+// with `osError`.
+[[noreturn]] void StopOnWriteFailure(int osError);
+
 // Flushes the console and ends the program with `status`.
 [[noreturn]] void EndProgram(int status);
 

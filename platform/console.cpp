@@ -173,7 +173,7 @@ int WriteConsoleLineEnd() {
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
     length = 0;
     osError = FlushConsole();
-    if (osError != 0) return LineStatus::kFailed;
+    if (osError != 0) return LineStatus::kWriteFailed;
     CheckBreak();
     if (consoleEnded) return LineStatus::kEnded;
     bool anyByte = false;
@@ -186,12 +186,12 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
             if (!anyByte) {
                 consoleEnded = true;
                 osError = WriteConsoleLineEnd();
-                return osError != 0 ? LineStatus::kFailed : LineStatus::kEnded;
+                return osError != 0 ? LineStatus::kWriteFailed : LineStatus::kEnded;
             }
             // A last line without a LF: a terminal has not moved to a new line.
             if (inputIsTerminal) {
                 osError = WriteConsoleLineEnd();
-                if (osError != 0) return LineStatus::kFailed;
+                if (osError != 0) return LineStatus::kWriteFailed;
             }
             break;
         }
@@ -205,7 +205,7 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
     if (!inputIsTerminal) {
         osError = WriteConsole(text, length);
         if (osError == 0) osError = WriteConsoleLineEnd();
-        if (osError != 0) return LineStatus::kFailed;
+        if (osError != 0) return LineStatus::kWriteFailed;
     }
     return LineStatus::kLine;
 }

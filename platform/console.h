@@ -29,14 +29,17 @@ int FlushConsole();
 // True when a byte typed at the console is kept in the delivered line.
 inline bool KeepConsoleByte(unsigned char byte) { return byte >= 32; }
 
-enum class LineStatus { kLine, kEnded, kFailed };
+// kFailed: reading standard input failed; kWriteFailed: the console's own
+// output (what was written before the read, the echo, the line end at the end
+// of input) could not be written. Either leaves the errno in `osError`.
+enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 
 // Reads one line from standard input, up to a LF. Of its bytes those of code 32
 // to 255 are kept, at most the first kConsoleLineLength of them, into `text`;
 // `length` tells how many. When input is not a terminal the kept text and CR LF
 // are echoed. The first read that meets the end of input writes CR LF and
-// returns kEnded, as do all reads after it. kFailed leaves the errno in
-// `osError`. A break (Ctrl-C) ends the program with exit status 255.
+// returns kEnded, as do all reads after it. A break (Ctrl-C) ends the program
+// with exit status 255.
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError);
 
 // Ends the process with `status`. Output not yet flushed is lost.

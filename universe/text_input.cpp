@@ -1,6 +1,7 @@
 // Text sources and the five reading operations.
 #include "universe/text_input.h"
 
+#include "common/console_out.h"
 #include "common/run_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -52,6 +53,8 @@ bool Refill(TextSource& source) {
                 ResetPosition(source, consoleBuffer, length + 2);
                 return true;
             }
+            // The console's own output failing is a write error, not a read error.
+            if (status == platform::LineStatus::kWriteFailed) common::StopOnWriteFailure(error);
             if (status == platform::LineStatus::kFailed) source.osError = error;
             break;
         }
