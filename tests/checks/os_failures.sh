@@ -49,6 +49,13 @@ printf '1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n0\n' > answers
 timeout 20 "$program" ends.dat < answers > /dev/full 2> actual.err; got=$?
 expect stdout-full-while-writing 101 'zenthoria-trails: cannot write to standard output: No space left on device'
 
+# More than the console buffer holds before the first prompt: 3600 lines of
+# "bad data for sector 1".
+{ printf '::Zenthoria Data file::\r\nDock sector: 1\r\n0\r\n0\r\nSector data starts here...\r\n'
+  for i in $(seq 1 600); do printf '1 6 0 0 0 0 0 0 -1 0\r\n'; done; } > bad.dat
+timeout 20 "$program" bad.dat < /dev/null > /dev/full 2> actual.err; got=$?
+expect stdout-full-while-loading 101 'zenthoria-trails: cannot write to standard output: No space left on device'
+
 timeout 20 "$program" map.dat <&- > actual.out 2> actual.err; got=$?
 expect stdin-closed 6 'zenthoria-trails: cannot read standard input: Bad file descriptor' \
   "${loaded}${prompt}"$'Runtime error 006 at 0021:0002.\r\n'
