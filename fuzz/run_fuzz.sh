@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a fixed time, all at once, on a scratch copy of its
-# seed corpus. Fails when any target reports a crash, a sanitizer finding, a
+# seed corpus, with the tokens of fuzz/<target>.dict and comparison guidance
+# (value profile), which lead it to the edges of every field's range. Fails when any target reports a crash, a sanitizer finding, a
 # leak, an input slower than a second or more memory than libFuzzer allows (2 GB); the input
 # that did it is kept under <build>/fuzz-artifacts/.
 #   run_fuzz.sh BUILD_DIR SECONDS TARGET...
@@ -19,6 +20,7 @@ for target in "$@"; do
   # of the fuzzer itself.
   timeout --kill-after=10 $((seconds + 60)) "$build/${target}_fuzz" \
     -max_total_time="$seconds" -timeout=1 -max_len=65536 \
+    -dict="$root/fuzz/$target.dict" -use_value_profile=1 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
     "$work" "$root/fuzz/corpus/$target" > "$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
