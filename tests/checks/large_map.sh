@@ -24,7 +24,9 @@ writer=$!
 
 timeout 300 "$peak_rss" "$program" big.dat < /dev/null > actual.out 2> actual.err
 status=$?
-wait "$writer"
+# A program that stopped early leaves the writer blocked; it is not needed now.
+kill "$writer" 2>/dev/null
+wait "$writer" 2>/dev/null
 writer=
 
 {
