@@ -31,3 +31,5 @@ package: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+include hardening.mk

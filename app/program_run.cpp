@@ -14,7 +14,7 @@ namespace {
 
 universe::Universe theUniverse;
 analysis::TrailStats theStats;
-universe::TextSource console;
+universe::TextSource theConsole;
 universe::LineText typedName;
 char typedNameChars[universe::kMaxLineLength + 1];
 
@@ -63,10 +63,10 @@ bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileNa
 
 int RunProgram(int argc, char** argv) {
     platform::SetUpConsole();
-    universe::OpenConsoleSource(console);
+    universe::OpenConsoleSource(theConsole);
     universe::ResetUniverse(theUniverse);
     FileName fileName {"", 0};
-    bool named = ChooseDataFile(argc, argv, console, fileName);
+    bool named = ChooseDataFile(argc, argv, theConsole, fileName);
     if (fileName.length == 0) {
         common::WriteLine("Okay, initializing with empty space.");
     } else {
@@ -76,7 +76,7 @@ int RunProgram(int argc, char** argv) {
     analysis::ComputeTrailStats(theUniverse, theStats);
     analysis::PrintTrailStats(theStats);
     analysis::ListLongestTrails(theUniverse, theStats);
-    analysis::BackDoorQueryLoop(theUniverse, console);
+    analysis::BackDoorQueryLoop(theUniverse, theConsole);
     common::FlushOutput();
     return 0;
 }

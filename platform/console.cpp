@@ -30,9 +30,18 @@ bool consoleEnded = false;   // a read has met the end and said so
 
 volatile std::sig_atomic_t breakRecorded = 0;
 
+#ifdef ZENTHORIA_FUZZ
+std::jmp_buf* fuzzStop = nullptr;
+const unsigned char* fuzzKeyboard = nullptr;
+std::size_t fuzzKeyboardLeft = 0;
+#endif
+
 void RecordBreak(int) { breakRecorded = 1; }
 
 int WriteAll(int fd, const char* bytes, std::size_t count) {
+#ifdef ZENTHORIA_FUZZ
+    if (fuzzStop != nullptr) return 0;
+#endif
     while (count > 0) {
         ssize_t written = write(fd, bytes, count);
         if (written < 0) {
@@ -90,6 +99,18 @@ void WaitForInput() {
 // Fetches more keyboard bytes. Returns 0, or an errno; sets inputAtEnd at the
 // end of input.
 int FillInput() {
+#ifdef ZENTHORIA_FUZZ
+    if (fuzzStop != nullptr) {
+        std::size_t count = fuzzKeyboardLeft < kInputCapacity ? fuzzKeyboardLeft : kInputCapacity;
+        for (std::size_t i = 0; i < count; ++i) inputBuffer[i] = fuzzKeyboard[i];
+        fuzzKeyboard += count;
+        fuzzKeyboardLeft -= count;
+        inputPosition = 0;
+        inputLength = count;
+        inputAtEnd = count == 0;
+        return 0;
+    }
+#endif
     for (;;) {
         WaitForInput();
         ssize_t count = read(STDIN_FILENO, inputBuffer, kInputCapacity);
@@ -189,10 +210,38 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
     return LineStatus::kLine;
 }
 
-void EndProcess(int status) { std::exit(status); }
+void EndProcess(int status) {
+#ifdef ZENTHORIA_FUZZ
+    if (fuzzStop != nullptr) std::longjmp(*fuzzStop, 1);
+#endif
+    std::exit(status);
+}
 
 void WriteRawOutput(const char* bytes, std::size_t count) { WriteAll(STDOUT_FILENO, bytes, count); }
 
 void WriteRawError(const char* bytes, std::size_t count) { WriteAll(STDERR_FILENO, bytes, count); }
+
+#ifdef ZENTHORIA_FUZZ
+void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size_t count) {
+    fuzzStop = &stop;
+    fuzzKeyboard = keyboard;
+    fuzzKeyboardLeft = count;
+    outputLength = 0;
+    outputIsTerminal = false;
+    inputIsTerminal = false;
+    inputPosition = 0;
+    inputLength = 0;
+    inputAtEnd = false;
+    consoleEnded = false;
+    breakRecorded = 0;
+}
+
+void EndFuzzInput() {
+    fuzzStop = nullptr;
+    fuzzKeyboard = nullptr;
+    fuzzKeyboardLeft = 0;
+    outputLength = 0;
+}
+#endif
 
 }  // namespace platform

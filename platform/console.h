@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+#ifdef ZENTHORIA_FUZZ
+#include <csetjmp>
+#endif
+
 namespace platform {
 
 constexpr std::size_t kConsoleLineLength = 126;  // most characters one typed line delivers
@@ -25,15 +29,17 @@ int FlushConsole();
 // True when a byte typed at the console is kept in the delivered line.
 inline bool KeepConsoleByte(unsigned char byte) { return byte >= 32; }
 
+// kFailed: reading standard input failed; kWriteFailed: the console's own
+// output (what was written before the read, the echo, the line end at the end
+// of input) could not be written. Either leaves the errno in `osError`.
 enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 
 // Reads one line from standard input, up to a LF. Of its bytes those of code 32
 // to 255 are kept, at most the first kConsoleLineLength of them, into `text`;
 // `length` tells how many. When input is not a terminal the kept text and CR LF
 // are echoed. The first read that meets the end of input writes CR LF and
-// returns kEnded, as do all reads after it. kFailed (reading the keyboard)
-// and kWriteFailed (writing the screen output that comes first, the echo or
-// the line end) leave the errno in `osError`. A break (Ctrl-C) ends the program with exit status 255.
+// returns kEnded, as do all reads after it. A break (Ctrl-C) ends the program
+// with exit status 255.
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError);
 
 // Ends the process with `status`. Output not yet flushed is lost.
@@ -43,5 +49,15 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
 // console buffer; errors are ignored (used only for the stop report).
 void WriteRawOutput(const char* bytes, std::size_t count);
 void WriteRawError(const char* bytes, std::size_t count);
+
+#ifdef ZENTHORIA_FUZZ
+// The fuzz build runs many inputs in one process. Between BeginFuzzInput and
+// EndFuzzInput the console reads its keyboard bytes from `keyboard`, all
+// output to standard output and standard error is dropped, and EndProcess
+// jumps back to `stop` (which the caller has armed with setjmp) instead of
+// ending the process. BeginFuzzInput also clears the console's state.
+void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size_t count);
+void EndFuzzInput();
+#endif
 
 }  // namespace platform
