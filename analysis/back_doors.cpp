@@ -1,12 +1,47 @@
 // The back-door check.
 #include "analysis/back_doors.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "analysis/trails.h"
 #include "common/console_out.h"
 
 namespace analysis {
 
 namespace {
+
+// Two records at a time: their first 32 bytes hold, as sixteen 16-bit lanes,
+// the exit count and the six exit slots of the first record (lanes 0 to 6),
+// its port class and extra value (7, 8), then the exit count and the six
+// slots of the second record (9 to 15). Both bytes of each lane get the exit
+// count of its record, and a slot lane counts when its slot number, in both
+// bytes, is not above that count. Each lane of the total counts the matches
+// of one slot.
+constexpr int kLanes = 16;
+typedef std::int16_t Lanes __attribute__((vector_size(2 * kLanes)));
+typedef signed char LaneBytes __attribute__((vector_size(2 * kLanes)));
+
+static_assert(offsetof(universe::Sector, exitCount) == 0 && offsetof(universe::Sector, exits) == 2 &&
+                  sizeof(universe::Sector) == 18,
+              "the lane layout below follows the Sector record");
+
+// Slot number of each lane, in both its bytes; 127 in the lanes that hold no
+// exit slot, which no count reaches.
+constexpr LaneBytes kSlotNumbers = {127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 127, 127,
+                                    127, 127, 127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+
+// Each byte of lanes 0 to 7 takes byte 0 (the first record's exit count),
+// each of lanes 8 to 15 byte 18 (the second's); lane 8 holds no slot.
+#if defined(__clang__)
+#define ZENTHORIA_EXIT_COUNTS(bytes)                                                                             \
+    __builtin_shufflevector(bytes, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 18, 18, 18, 18, 18, \
+                            18, 18, 18, 18, 18, 18, 18, 18, 18, 18)
+#else
+constexpr LaneBytes kExitCountPick = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                      18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
+#define ZENTHORIA_EXIT_COUNTS(bytes) __builtin_shuffle(bytes, kExitCountPick)
+#endif
 
 void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
     common::WriteNumber(s);
@@ -15,14 +50,29 @@ void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
 
 }  // namespace
 
+// Built for AVX2 as well where the compiler can, chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
-    int n = 0;
-    for (int i = 1; i <= universe::kMaxSector; ++i) {
-        const universe::Sector& sector = universe.sectors[i];
-        for (int j = 0; j < sector.exitCount; ++j) {
-            if (sector.exits[j] == t) ++n;
-        }
+    static_assert(universe::kMaxSector % 2 == 0, "the table splits into pairs of records");
+    Lanes wanted;
+    for (int lane = 0; lane < kLanes; ++lane) wanted[lane] = t;
+    Lanes total = {};
+    const universe::Sector* sector = &universe.sectors[1];
+    const universe::Sector* const end = sector + universe::kMaxSector;
+    for (; sector != end; sector += 2) {
+        LaneBytes bytes;
+        std::memcpy(&bytes, sector, sizeof bytes);
+        LaneBytes beyondCount = kSlotNumbers > ZENTHORIA_EXIT_COUNTS(bytes);
+        Lanes lanes;
+        Lanes ignored;
+        std::memcpy(&lanes, &bytes, sizeof lanes);
+        std::memcpy(&ignored, &beyondCount, sizeof ignored);
+        total -= (lanes == wanted) & ~ignored;
     }
+    int n = 0;
+    for (int lane = 0; lane < kLanes; ++lane) n += total[lane];
     return static_cast<std::int16_t>(n);
 }
 
@@ -37,6 +87,12 @@ void ShowTrail(const universe::Universe& universe, std::int16_t s) {
     common::WriteLineEnd();
 }
 
+void ShowTrailsOfLength(const universe::Universe& universe, std::int16_t length) {
+    for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
+        if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == length) ShowTrail(universe, s);
+    }
+}
+
 void BackDoorQueryLoop(const universe::Universe& universe, universe::TextSource& console) {
     for (;;) {
         common::WriteText("Which lengths do you want to check for back doors? (0 to abort) ");
@@ -45,9 +101,7 @@ void BackDoorQueryLoop(const universe::Universe& universe, universe::TextSource&
         universe::EndNumberRead(console, "answer");
         if (answer == 0) return;
         if (answer < 0 || answer > 32767) continue;
-        for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-            if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == answer) ShowTrail(universe, s);
-        }
+        ShowTrailsOfLength(universe, static_cast<std::int16_t>(answer));
     }
 }
 

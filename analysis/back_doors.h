@@ -17,6 +17,10 @@ std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t);
 // Writes one line for dead end `s`: its trail, each sector followed by its mark.
 void ShowTrail(const universe::Universe& universe, std::int16_t s);
 
+// One answer: ShowTrail for every dead end, ascending, whose trail has
+// `length` steps.
+void ShowTrailsOfLength(const universe::Universe& universe, std::int16_t length);
+
 // Asks "Which lengths do you want to check for back doors? (0 to abort) " and
 // answers until the user types 0 or the console ends. A negative answer, or one
 // outside -32768 to 32767, writes nothing and asks again; an answer that is not
