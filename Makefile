@@ -4,7 +4,7 @@ CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE_MAP ?= examples/sol-frontier.dat
 
-.PHONY: all build run test clean
+.PHONY: all build run test bench clean
 
 all: build
 
@@ -19,6 +19,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Builds the benchmark programs (not part of `all`) and prints every figure.
+bench: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target zenthoria-bench
+	bash bench/run_all.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

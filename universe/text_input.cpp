@@ -185,20 +185,62 @@ void ReadLineText(TextSource& source, int maxLength, LineText& text) {
 }
 
 void SkipToNextLine(TextSource& source) {
-    unsigned char c = 0;
-    while (Peek(source, c) && c != kCtrlZ) {
-        Take(source, c);
-        if (c == '\r') {
+    // The bytes of the line are scanned in the buffer; only the LF of its
+    // line end, which may lie in the next buffer, goes through Peek.
+    for (;;) {
+        if (source.next == source.end && !Refill(source)) break;
+        const unsigned char* p = source.next;
+        const unsigned char* const end = source.end;
+        unsigned char last = source.lastTaken;
+        long long line = source.line;
+        bool atCtrlZ = false;
+        bool atLineEnd = false;
+        while (p != end) {
+            unsigned char c = *p;
+            if (c == kCtrlZ) {
+                atCtrlZ = true;
+                break;
+            }
+            ++p;
+            if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+            last = c;
+            if (c == '\r') {
+                atLineEnd = true;
+                break;
+            }
+        }
+        source.next = p;
+        source.lastTaken = last;
+        source.line = line;
+        if (atLineEnd) {
+            unsigned char c = 0;
             if (Peek(source, c) && c == '\n') Take(source, c);
             break;
         }
+        if (atCtrlZ) break;
     }
     CheckOsFailure(source);
 }
 
 void SkipBlanks(TextSource& source) {
-    unsigned char c = 0;
-    while (Peek(source, c) && c <= ' ' && c != kCtrlZ) Take(source, c);
+    for (;;) {
+        if (source.next == source.end && !Refill(source)) return;
+        const unsigned char* p = source.next;
+        const unsigned char* const end = source.end;
+        unsigned char last = source.lastTaken;
+        long long line = source.line;
+        while (p != end) {
+            unsigned char c = *p;
+            if (c > ' ' || c == kCtrlZ) break;
+            if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+            last = c;
+            ++p;
+        }
+        source.next = p;
+        source.lastTaken = last;
+        source.line = line;
+        if (p != end) return;
+    }
 }
 
 std::int32_t ReadNumber(TextSource& source) {
@@ -206,10 +248,20 @@ std::int32_t ReadNumber(TextSource& source) {
     source.tokenLength = 0;
     SkipBlanks(source);
     source.tokenLine = source.line;
-    unsigned char c = 0;
-    while (Peek(source, c) && c > ' ') {
-        Take(source, c);
-        if (source.tokenLength < kTokenLength) source.token[source.tokenLength++] = static_cast<char>(c);
+    // A token holds no line end, so only the last character taken is kept.
+    for (;;) {
+        if (source.next == source.end && !Refill(source)) break;
+        const unsigned char* p = source.next;
+        const unsigned char* const end = source.end;
+        std::uint8_t length = source.tokenLength;
+        while (p != end && *p > ' ') {
+            if (length < kTokenLength) source.token[length++] = static_cast<char>(*p);
+            ++p;
+        }
+        source.tokenLength = length;
+        if (p != source.next) source.lastTaken = p[-1];
+        source.next = p;
+        if (p != end) break;
     }
     if (source.tokenLength == 0) return 0;
     std::int32_t value = 0;
