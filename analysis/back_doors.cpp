@@ -43,6 +43,40 @@ constexpr LaneBytes kExitCountPick = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
 #define ZENTHORIA_EXIT_COUNTS(bytes) __builtin_shuffle(bytes, kExitCountPick)
 #endif
 
+// Adds to `total` the matches of `wanted` in the counted slots of the two
+// records that start at `pair`.
+inline void AddPairMatches(const unsigned char* pair, const Lanes& wanted, Lanes& total) {
+    LaneBytes bytes;
+    std::memcpy(&bytes, pair, sizeof bytes);
+    LaneBytes beyondCount = kSlotNumbers > ZENTHORIA_EXIT_COUNTS(bytes);
+    Lanes lanes;
+    Lanes ignored;
+    std::memcpy(&lanes, &bytes, sizeof lanes);
+    std::memcpy(&ignored, &beyondCount, sizeof ignored);
+    total -= (lanes == wanted) & ~ignored;
+}
+
+// Sixteen records are 288 bytes, nine loads of sixteen lanes. A group in which
+// no 16-bit word at all equals the sector number (the usual case) holds no
+// entry; only a group with such a word is counted slot by slot.
+constexpr std::size_t kGroupRecords = 16;
+constexpr std::size_t kGroupBytes = kGroupRecords * sizeof(universe::Sector);
+static_assert(kGroupBytes % sizeof(Lanes) == 0, "a group is whole loads");
+
+inline bool AnyWordEquals(const unsigned char* group, const Lanes& wanted) {
+    Lanes any = {};
+    for (std::size_t offset = 0; offset < kGroupBytes; offset += sizeof(Lanes)) {
+        Lanes lanes;
+        std::memcpy(&lanes, group + offset, sizeof lanes);
+        any |= lanes == wanted;
+    }
+    std::uint64_t words[sizeof(Lanes) / 8];
+    std::memcpy(words, &any, sizeof words);
+    std::uint64_t seen = 0;
+    for (std::uint64_t word : words) seen |= word;
+    return seen != 0;
+}
+
 void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
     common::WriteNumber(s);
     common::WriteText(universe.sectors[s].exitCount == CountEntries(universe, s) ? " ok " : " back door ");
@@ -55,22 +89,18 @@ void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
 __attribute__((target_clones("avx2", "default")))
 #endif
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
-    static_assert(universe::kMaxSector % 2 == 0, "the table splits into pairs of records");
+    constexpr std::size_t kGroups = universe::kMaxSector / kGroupRecords;
+    constexpr std::size_t kRestRecords = universe::kMaxSector - kGroups * kGroupRecords;
+    static_assert(kRestRecords % 2 == 0, "the records after the last group are pairs");
     Lanes wanted;
     for (int lane = 0; lane < kLanes; ++lane) wanted[lane] = t;
     Lanes total = {};
-    const universe::Sector* sector = &universe.sectors[1];
-    const universe::Sector* const end = sector + universe::kMaxSector;
-    for (; sector != end; sector += 2) {
-        LaneBytes bytes;
-        std::memcpy(&bytes, sector, sizeof bytes);
-        LaneBytes beyondCount = kSlotNumbers > ZENTHORIA_EXIT_COUNTS(bytes);
-        Lanes lanes;
-        Lanes ignored;
-        std::memcpy(&lanes, &bytes, sizeof lanes);
-        std::memcpy(&ignored, &beyondCount, sizeof ignored);
-        total -= (lanes == wanted) & ~ignored;
+    const unsigned char* group = reinterpret_cast<const unsigned char*>(&universe.sectors[1]);
+    for (std::size_t g = 0; g < kGroups; ++g, group += kGroupBytes) {
+        if (!AnyWordEquals(group, wanted)) continue;
+        for (std::size_t pair = 0; pair < kGroupRecords; pair += 2) AddPairMatches(group + pair * sizeof(universe::Sector), wanted, total);
     }
+    for (std::size_t pair = 0; pair < kRestRecords; pair += 2) AddPairMatches(group + pair * sizeof(universe::Sector), wanted, total);
     int n = 0;
     for (int lane = 0; lane < kLanes; ++lane) n += total[lane];
     return static_cast<std::int16_t>(n);
