@@ -11,71 +11,121 @@ namespace analysis {
 
 namespace {
 
-// Two records at a time: their first 32 bytes hold, as sixteen 16-bit lanes,
-// the exit count and the six exit slots of the first record (lanes 0 to 6),
-// its port class and extra value (7, 8), then the exit count and the six
-// slots of the second record (9 to 15). Both bytes of each lane get the exit
-// count of its record, and a slot lane counts when its slot number, in both
-// bytes, is not above that count. Each lane of the total counts the matches
-// of one slot.
-constexpr int kLanes = 16;
-typedef std::int16_t Lanes __attribute__((vector_size(2 * kLanes)));
-typedef signed char LaneBytes __attribute__((vector_size(2 * kLanes)));
-
+// The entry count compares whole records at once, as 16-bit lanes: a record's
+// first 16 bytes hold its exit count (lane 0), its six exit slots (lanes 1 to
+// 6) and its port class (lane 7); with 32-byte lanes two records are taken
+// together, the second's count and slots in lanes 9 to 15. Both bytes of each
+// lane get the exit count of its record, and a slot lane counts when its slot
+// number (in both bytes) is not above that count; 127 marks the lanes that
+// never count. Each lane of the total counts the matches of one slot.
+//
+// Most sixteen-record groups hold no 16-bit word at all equal to the sector
+// number sought; such a group is passed over after one compare per load, and
+// only the others are counted slot by slot.
 static_assert(offsetof(universe::Sector, exitCount) == 0 && offsetof(universe::Sector, exits) == 2 &&
                   sizeof(universe::Sector) == 18,
               "the lane layout below follows the Sector record");
 
-// Slot number of each lane, in both its bytes; 127 in the lanes that hold no
-// exit slot, which no count reaches.
-constexpr LaneBytes kSlotNumbers = {127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 127, 127,
+typedef std::int16_t Words16 __attribute__((vector_size(16)));
+typedef signed char Bytes16 __attribute__((vector_size(16)));
+typedef std::int16_t Words32 __attribute__((vector_size(32)));
+typedef signed char Bytes32 __attribute__((vector_size(32)));
+
+constexpr Bytes16 kSlotNumbers16 = {127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 127, 127};
+constexpr Bytes32 kSlotNumbers32 = {127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 127, 127,
                                     127, 127, 127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
 
-// Each byte of lanes 0 to 7 takes byte 0 (the first record's exit count),
-// each of lanes 8 to 15 byte 18 (the second's); lane 8 holds no slot.
+// Every byte takes byte 0 (the exit count of the record); with 32 bytes,
+// lanes 8 to 15 take byte 18 (the second record's count; lane 8 holds no slot).
 #if defined(__clang__)
-#define ZENTHORIA_EXIT_COUNTS(bytes)                                                                             \
+#define ZENTHORIA_EXIT_COUNTS16(bytes) \
+    __builtin_shufflevector(bytes, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+#define ZENTHORIA_EXIT_COUNTS32(bytes)                                                                           \
     __builtin_shufflevector(bytes, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 18, 18, 18, 18, 18, \
                             18, 18, 18, 18, 18, 18, 18, 18, 18, 18)
 #else
-constexpr LaneBytes kExitCountPick = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+constexpr Bytes16 kExitCountPick16 = {};
+constexpr Bytes32 kExitCountPick32 = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                                       18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
-#define ZENTHORIA_EXIT_COUNTS(bytes) __builtin_shuffle(bytes, kExitCountPick)
+#define ZENTHORIA_EXIT_COUNTS16(bytes) __builtin_shuffle(bytes, kExitCountPick16)
+#define ZENTHORIA_EXIT_COUNTS32(bytes) __builtin_shuffle(bytes, kExitCountPick32)
 #endif
 
-// Adds to `total` the matches of `wanted` in the counted slots of the two
-// records that start at `pair`.
-inline void AddPairMatches(const unsigned char* pair, const Lanes& wanted, Lanes& total) {
-    LaneBytes bytes;
-    std::memcpy(&bytes, pair, sizeof bytes);
-    LaneBytes beyondCount = kSlotNumbers > ZENTHORIA_EXIT_COUNTS(bytes);
-    Lanes lanes;
-    Lanes ignored;
+constexpr std::size_t kGroupRecords = 16;
+constexpr std::size_t kGroupBytes = kGroupRecords * sizeof(universe::Sector);
+constexpr std::size_t kGroups = universe::kMaxSector / kGroupRecords;
+constexpr std::size_t kRestRecords = universe::kMaxSector - kGroups * kGroupRecords;
+
+// Adds to `total` the matches of `wanted` in the counted slots of the record
+// (or two records) at `records`.
+template <typename Words, typename Bytes>
+[[gnu::always_inline]] inline void AddMatches(const unsigned char* records, const Words& wanted, Words& total) {
+    Bytes bytes;
+    std::memcpy(&bytes, records, sizeof bytes);
+    Bytes beyondCount;
+    if constexpr (sizeof(Bytes) == 32) {
+        beyondCount = kSlotNumbers32 > ZENTHORIA_EXIT_COUNTS32(bytes);
+    } else {
+        beyondCount = kSlotNumbers16 > ZENTHORIA_EXIT_COUNTS16(bytes);
+    }
+    Words lanes;
+    Words ignored;
     std::memcpy(&lanes, &bytes, sizeof lanes);
     std::memcpy(&ignored, &beyondCount, sizeof ignored);
     total -= (lanes == wanted) & ~ignored;
 }
 
-// Sixteen records are 288 bytes, nine loads of sixteen lanes. A group in which
-// no 16-bit word at all equals the sector number (the usual case) holds no
-// entry; only a group with such a word is counted slot by slot.
-constexpr std::size_t kGroupRecords = 16;
-constexpr std::size_t kGroupBytes = kGroupRecords * sizeof(universe::Sector);
-static_assert(kGroupBytes % sizeof(Lanes) == 0, "a group is whole loads");
-
-inline bool AnyWordEquals(const unsigned char* group, const Lanes& wanted) {
-    Lanes any = {};
-    for (std::size_t offset = 0; offset < kGroupBytes; offset += sizeof(Lanes)) {
-        Lanes lanes;
+template <typename Words>
+[[gnu::always_inline]] inline bool AnyWordEquals(const unsigned char* group, const Words& wanted) {
+    static_assert(kGroupBytes % sizeof(Words) == 0, "a group is whole loads");
+    Words any = {};
+    for (std::size_t offset = 0; offset < kGroupBytes; offset += sizeof(Words)) {
+        Words lanes;
         std::memcpy(&lanes, group + offset, sizeof lanes);
         any |= lanes == wanted;
     }
-    std::uint64_t words[sizeof(Lanes) / 8];
+    std::uint64_t words[sizeof(Words) / 8];
     std::memcpy(words, &any, sizeof words);
     std::uint64_t seen = 0;
     for (std::uint64_t word : words) seen |= word;
     return seen != 0;
 }
+
+template <typename Words, typename Bytes>
+[[gnu::always_inline]] inline int CountWithLanes(const universe::Universe& universe, std::int16_t t) {
+    constexpr std::size_t kLanes = sizeof(Words) / 2;
+    constexpr std::size_t kRecordsPerLoad = sizeof(Words) / 16;
+    static_assert(kRestRecords % kRecordsPerLoad == 0, "the records after the last group fill whole loads");
+    Words wanted;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) wanted[lane] = t;
+    Words total = {};
+    const unsigned char* group = reinterpret_cast<const unsigned char*>(&universe.sectors[1]);
+    for (std::size_t g = 0; g < kGroups; ++g, group += kGroupBytes) {
+        if (!AnyWordEquals(group, wanted)) continue;
+        for (std::size_t r = 0; r < kGroupRecords; r += kRecordsPerLoad) {
+            AddMatches<Words, Bytes>(group + r * sizeof(universe::Sector), wanted, total);
+        }
+    }
+    for (std::size_t r = 0; r < kRestRecords; r += kRecordsPerLoad) {
+        AddMatches<Words, Bytes>(group + r * sizeof(universe::Sector), wanted, total);
+    }
+    int n = 0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) n += total[lane];
+    return n;
+}
+
+int CountWithNarrowLanes(const universe::Universe& universe, std::int16_t t) {
+    return CountWithLanes<Words16, Bytes16>(universe, t);
+}
+
+// On x86-64 processors with AVX2 the lanes are 32 bytes wide; the choice is
+// made once, on the first count.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZENTHORIA_WIDE_LANES 1
+__attribute__((target("avx2"))) int CountWithWideLanes(const universe::Universe& universe, std::int16_t t) {
+    return CountWithLanes<Words32, Bytes32>(universe, t);
+}
+#endif
 
 void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
     common::WriteNumber(s);
@@ -84,26 +134,16 @@ void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
 
 }  // namespace
 
-// Built for AVX2 as well where the compiler can, chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
-    constexpr std::size_t kGroups = universe::kMaxSector / kGroupRecords;
-    constexpr std::size_t kRestRecords = universe::kMaxSector - kGroups * kGroupRecords;
-    static_assert(kRestRecords % 2 == 0, "the records after the last group are pairs");
-    Lanes wanted;
-    for (int lane = 0; lane < kLanes; ++lane) wanted[lane] = t;
-    Lanes total = {};
-    const unsigned char* group = reinterpret_cast<const unsigned char*>(&universe.sectors[1]);
-    for (std::size_t g = 0; g < kGroups; ++g, group += kGroupBytes) {
-        if (!AnyWordEquals(group, wanted)) continue;
-        for (std::size_t pair = 0; pair < kGroupRecords; pair += 2) AddPairMatches(group + pair * sizeof(universe::Sector), wanted, total);
-    }
-    for (std::size_t pair = 0; pair < kRestRecords; pair += 2) AddPairMatches(group + pair * sizeof(universe::Sector), wanted, total);
-    int n = 0;
-    for (int lane = 0; lane < kLanes; ++lane) n += total[lane];
-    return static_cast<std::int16_t>(n);
+#ifdef ZENTHORIA_WIDE_LANES
+    static const bool wideLanes = __builtin_cpu_supports("avx2");
+    if (wideLanes) return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
+#endif
+    return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
+}
+
+std::int16_t CountEntriesNarrow(const universe::Universe& universe, std::int16_t t) {
+    return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
 }
 
 void ShowTrail(const universe::Universe& universe, std::int16_t s) {

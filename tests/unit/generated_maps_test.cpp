@@ -150,12 +150,21 @@ TEST(GeneratedMaps, WorstSendsEveryDeadEndDownTheSameCorridorAndBack) {
     EXPECT_GE(deadEnds, 400);
 }
 
+// CountEntries, and the narrow lanes it falls back on without AVX2.
+struct CountCase {
+    const char* name;
+    std::int16_t (*count)(const universe::Universe&, std::int16_t);
+};
+const CountCase kCounts[] = {{"CountEntries", analysis::CountEntries}, {"CountEntriesNarrow", analysis::CountEntriesNarrow}};
+
 TEST(CountEntries, AgreesWithAPlainCountOnEveryGeneratedMapAndTarget) {
     for (const ShapeCase& c : kShapes) {
-        SCOPED_TRACE(c.name);
         Load(mapgen::MapText(mapgen::Generate(c.shape, 5)));
-        for (int t = -1; t <= universe::kMaxSector + 1; ++t) {
-            ASSERT_EQ(analysis::CountEntries(loaded, static_cast<std::int16_t>(t)), PlainCount(loaded, t)) << "t " << t;
+        for (const CountCase& f : kCounts) {
+            SCOPED_TRACE(std::string(c.name) + " " + f.name);
+            for (int t = -1; t <= universe::kMaxSector + 1; ++t) {
+                ASSERT_EQ(f.count(loaded, static_cast<std::int16_t>(t)), PlainCount(loaded, t)) << "t " << t;
+            }
         }
     }
 }
@@ -176,8 +185,10 @@ TEST(CountEntries, IgnoresEverythingButTheSlotsWithinTheExitCount) {
             sector.portClass = 2;
             sector.exitCount = static_cast<std::uint8_t>((s == 1 || s == universe::kMaxSector || s % 7 == 0) ? count : 0);
         }
-        EXPECT_EQ(analysis::CountEntries(loaded, t), PlainCount(loaded, t));
-        EXPECT_EQ(analysis::CountEntries(loaded, t), count * (2 + universe::kMaxSector / 7));
+        for (const CountCase& f : kCounts) {
+            EXPECT_EQ(f.count(loaded, t), PlainCount(loaded, t)) << f.name;
+            EXPECT_EQ(f.count(loaded, t), count * (2 + universe::kMaxSector / 7)) << f.name;
+        }
     }
 }
 
