@@ -1,6 +1,8 @@
 // Text sources and the five reading operations.
 #include "universe/text_input.h"
 
+#include <cstring>
+
 #include "common/run_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -243,7 +245,53 @@ void SkipBlanks(TextSource& source) {
     }
 }
 
-std::int32_t ReadNumber(TextSource& source) {
+namespace {
+
+// The common token, after at most one space: an optional minus and one to
+// seven decimal digits followed by a blank or a line end, read where it lies
+// in the buffer. The digits are found and converted eight bytes at a time,
+// without a branch per digit. Returns false, having taken nothing, for
+// anything else.
+inline bool ReadNumberQuickly(TextSource& source, std::int32_t& value) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned char* p = source.next;
+    if (source.end - p <= 12) return false;
+    if (*p == ' ') ++p;
+    const unsigned char* digits = p + (*p == '-' ? 1 : 0);
+    std::uint64_t word;
+    std::memcpy(&word, digits, sizeof word);
+    // Digits become 0 to 9; a byte is not a digit when its high half is not
+    // zero or its low half is above 9.
+    std::uint64_t values = word ^ 0x3030303030303030ull;
+    std::uint64_t notDigit = (values | ((values & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull)) & 0xF0F0F0F0F0F0F0F0ull;
+    if (notDigit == 0) return false;
+    auto count = static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8u;
+    if (count == 0 || digits[count] > ' ') return false;
+    // The digits moved to the top bytes, zeros in front of them, then joined
+    // in pairs, fours and the eight.
+    values <<= 8u * (8u - count);
+    values = ((values & 0x0F0F0F0F0F0F0F0Full) * 2561u) >> 8u;
+    values = ((values & 0x00FF00FF00FF00FFull) * 6553601u) >> 16u;
+    values = ((values & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32u;
+    auto magnitude = static_cast<std::int32_t>(values);
+    const unsigned char* q = digits + count;
+    // The token's characters as ReadNumberSlowly keeps them (the bytes after
+    // its length are not part of it).
+    std::memcpy(source.token, p, 10);
+    source.tokenLength = static_cast<std::uint8_t>(q - p);
+    source.tokenLine = source.line;
+    source.lastTaken = q[-1];
+    source.next = q;
+    value = digits != p ? -magnitude : magnitude;
+    return true;
+#else
+    (void)source;
+    (void)value;
+    return false;
+#endif
+}
+
+std::int32_t ReadNumberSlowly(TextSource& source) {
     source.badNumber = false;
     source.tokenLength = 0;
     SkipBlanks(source);
@@ -270,6 +318,15 @@ std::int32_t ReadNumber(TextSource& source) {
         return 0;
     }
     return value;
+}
+
+}  // namespace
+
+std::int32_t ReadNumber(TextSource& source) {
+    source.badNumber = false;
+    std::int32_t value = 0;
+    if (ReadNumberQuickly(source, value)) return value;
+    return ReadNumberSlowly(source);
 }
 
 unsigned char ReadChar(TextSource& source) {
@@ -312,7 +369,9 @@ void EndNumberRead(TextSource& source, const char* field) {
 }
 
 std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, const char* field) {
-    std::int32_t value = ReadNumber(source);
+    source.badNumber = false;
+    std::int32_t value = 0;
+    if (!ReadNumberQuickly(source, value)) value = ReadNumberSlowly(source);
     if (value < lo || value > hi) {
         static common::Message explanation;
         common::ClearMessage(explanation);
@@ -335,7 +394,7 @@ std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, con
         }
         common::RunError(201, kRangePlace, explanation.text);
     }
-    EndNumberRead(source, field);
+    if (source.osError != 0 || source.badNumber) EndNumberRead(source, field);
     return value;
 }
 
