@@ -118,8 +118,7 @@ int CountWithNarrowLanes(const universe::Universe& universe, std::int16_t t) {
     return CountWithLanes<Words16, Bytes16>(universe, t);
 }
 
-// On x86-64 processors with AVX2 the lanes are 32 bytes wide; the choice is
-// made once, on the first count.
+// On x86-64 processors with AVX2 the lanes are 32 bytes wide.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZENTHORIA_WIDE_LANES 1
 __attribute__((target("avx2"))) int CountWithWideLanes(const universe::Universe& universe, std::int16_t t) {
@@ -136,8 +135,9 @@ void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
 
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
 #ifdef ZENTHORIA_WIDE_LANES
-    static const bool wideLanes = __builtin_cpu_supports("avx2");
-    if (wideLanes) return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
+    // A test of one bit the C runtime set up at start (no guarded static,
+    // which would bring in the C++ runtime library).
+    if (__builtin_cpu_supports("avx2")) return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
 #endif
     return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
 }
