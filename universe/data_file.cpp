@@ -22,6 +22,7 @@ constexpr std::int32_t kMaxInt16 = 32767;
 
 TextSource dataFile;
 LineText lineText;
+LineNumbers lineNumbers;
 common::Message explanation;
 
 bool SameText(const LineText& text, const char* expected) {
@@ -52,6 +53,31 @@ bool SameText(const LineText& text, const char* expected) {
     }
     common::Explain(explanation.text);
     common::EndProgram(0);
+}
+
+// A sector line whose numbers all lie on it and in their ranges, with every
+// exit a valid sector number, is stored straight from the scanned line; any
+// other line is left to the reading number by number, which explains it.
+bool TakeSimpleSectorLine(TextSource& source, const LineNumbers& numbers, Sector (&sectors)[kMaxSector + 1],
+                          long long& portsCounted) {
+    if (numbers.count < 4) return false;
+    const std::int16_t* v = numbers.values;
+    std::int16_t s = v[0];
+    std::int16_t exitCount = v[1];
+    if (!IsValidSector(s) || exitCount < 0 || exitCount > kMaxExits || numbers.count < 4 + exitCount) return false;
+    for (int j = 0; j < exitCount; ++j) {
+        if (!IsValidSector(v[2 + j])) return false;
+    }
+    std::int16_t portClass = v[2 + exitCount];
+    if (portClass < kNoPort || portClass > kMaxPortClass) return false;
+    Sector& sector = sectors[s];
+    sector.exitCount = static_cast<std::uint8_t>(exitCount);
+    for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
+    sector.portClass = static_cast<std::int8_t>(portClass);
+    sector.extraValue = v[3 + exitCount];
+    if (portClass != kNoPort) ++portsCounted;
+    TakeLineNumbers(source, numbers, 4 + exitCount);
+    return true;
 }
 
 }  // namespace
@@ -127,6 +153,15 @@ void ReadPortList(TextSource& source, PortList& ports) {
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
+        // A port line whose four numbers lie on it and in their ranges is
+        // stored straight from the scanned line.
+        SkipBlanks(source);
+        if (ScanLineNumbers(source, lineNumbers) && lineNumbers.count >= 4 && IsValidSector(lineNumbers.values[0])) {
+            port.sector = lineNumbers.values[0];
+            for (int f = 0; f < 3; ++f) port.figures[f] = lineNumbers.values[1 + f];
+            TakeLineNumbers(source, lineNumbers, 4);
+            continue;
+        }
         port.sector = static_cast<std::int16_t>(ReadField(source, 1, kMaxSector, "port sector"));
         for (std::int16_t& figure : port.figures) {
             figure = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "port figure"));
@@ -155,6 +190,10 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             // end the table rather than begin a record.
             SkipBlanks(source);
             if (AtEndOfData(source)) break;
+            if (ScanLineNumbers(source, lineNumbers) && TakeSimpleSectorLine(source, lineNumbers, sectors, portsCounted)) {
+                ++sectorsRead;
+                continue;
+            }
             // Sector number
             std::int32_t s = ReadField(source, 1, kMaxSector, "sector number");
             ++sectorsRead;

@@ -329,6 +329,69 @@ std::int32_t ReadNumber(TextSource& source) {
     return ReadNumberSlowly(source);
 }
 
+bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::ptrdiff_t kLongestQuickLine = 160;
+    const unsigned char* p = source.next;
+    const unsigned char* const end = source.end;
+    // Eight bytes are read at every token, so the line and its LF must end
+    // before the last eight bytes of the buffer.
+    if (end - p <= 16) return false;
+    const unsigned char* const limit = end - p > kLongestQuickLine + 8 ? p + kLongestQuickLine : end - 8;
+    numbers.count = 0;
+    while (p < limit) {
+        const unsigned char* start = p;
+        bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        std::uint64_t values = word ^ 0x3030303030303030ull;
+        std::uint64_t notDigit =
+            (values | ((values & 0x0F0F0F0F0F0F0F0Full) + 0x0606060606060606ull)) & 0xF0F0F0F0F0F0F0F0ull;
+        if (notDigit == 0) return false;
+        auto count = static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8u;
+        if (count == 0 || count > 5) return false;
+        p += count;
+        if (*p != ' ' && *p != '\r') return false;
+        values <<= 8u * (8u - count);
+        values = ((values & 0x0F0F0F0F0F0F0F0Full) * 2561u) >> 8u;
+        values = ((values & 0x00FF00FF00FF00FFull) * 6553601u) >> 16u;
+        values = ((values & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32u;
+        auto magnitude = static_cast<std::int32_t>(values);
+        std::int32_t value = negative ? -magnitude : magnitude;
+        if (value < -32768 || value > 32767) return false;
+        if (numbers.count < kMaxLineNumbers) {
+            numbers.values[numbers.count] = static_cast<std::int16_t>(value);
+            numbers.tokenStarts[numbers.count] = start;
+            numbers.tokenLengths[numbers.count] = static_cast<std::uint8_t>(p - start);
+            ++numbers.count;
+        }
+        while (p < limit && *p == ' ') ++p;
+        if (*p == '\r') {
+            if (p + 1 >= limit || p[1] != '\n') return false;
+            numbers.lineEnd = p;
+            return true;
+        }
+    }
+    return false;
+#else
+    (void)source;
+    (void)numbers;
+    return false;
+#endif
+}
+
+void TakeLineNumbers(TextSource& source, const LineNumbers& numbers, int taken) {
+    const int last = taken - 1;
+    std::memcpy(source.token, numbers.tokenStarts[last], numbers.tokenLengths[last]);
+    source.tokenLength = numbers.tokenLengths[last];
+    source.tokenLine = source.line;
+    source.badNumber = false;
+    source.next = numbers.lineEnd + 2;
+    source.lastTaken = '\n';
+    ++source.line;
+}
+
 unsigned char ReadChar(TextSource& source) {
     unsigned char c = kCtrlZ;
     if (Peek(source, c)) {
