@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "analysis/trails.h"
 #include "common/console_out.h"
@@ -75,6 +78,22 @@ template <typename Words, typename Bytes>
     total -= (lanes == wanted) & ~ignored;
 }
 
+// True when any lane is not zero: one test instruction where the target has
+// it, else the lanes taken as 64-bit words.
+[[gnu::always_inline]] inline bool AnyLaneSet(const Words16& lanes) {
+    std::uint64_t words[2];
+    std::memcpy(words, &lanes, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) inline bool AnyLaneSet(const Words32& lanes) {
+    __m256i bits;
+    std::memcpy(&bits, &lanes, sizeof bits);
+    return _mm256_testz_si256(bits, bits) == 0;
+}
+#endif
+
 template <typename Words>
 [[gnu::always_inline]] inline bool AnyWordEquals(const unsigned char* group, const Words& wanted) {
     static_assert(kGroupBytes % sizeof(Words) == 0, "a group is whole loads");
@@ -84,11 +103,7 @@ template <typename Words>
         std::memcpy(&lanes, group + offset, sizeof lanes);
         any |= lanes == wanted;
     }
-    std::uint64_t words[sizeof(Words) / 8];
-    std::memcpy(words, &any, sizeof words);
-    std::uint64_t seen = 0;
-    for (std::uint64_t word : words) seen |= word;
-    return seen != 0;
+    return AnyLaneSet(any);
 }
 
 template <typename Words, typename Bytes>
