@@ -98,6 +98,7 @@ template <typename Words>
 [[gnu::always_inline]] inline bool AnyWordEquals(const unsigned char* group, const Words& wanted) {
     static_assert(kGroupBytes % sizeof(Words) == 0, "a group is whole loads");
     Words any = {};
+#pragma GCC unroll 18
     for (std::size_t offset = 0; offset < kGroupBytes; offset += sizeof(Words)) {
         Words lanes;
         std::memcpy(&lanes, group + offset, sizeof lanes);
@@ -117,6 +118,7 @@ template <typename Words, typename Bytes>
     const unsigned char* group = reinterpret_cast<const unsigned char*>(&universe.sectors[1]);
     for (std::size_t g = 0; g < kGroups; ++g, group += kGroupBytes) {
         if (!AnyWordEquals(group, wanted)) continue;
+#pragma GCC unroll 16
         for (std::size_t r = 0; r < kGroupRecords; r += kRecordsPerLoad) {
             AddMatches<Words, Bytes>(group + r * sizeof(universe::Sector), wanted, total);
         }
