@@ -9,6 +9,7 @@
 
 #include "analysis/trails.h"
 #include "common/console_out.h"
+#include "platform/processor.h"
 
 namespace analysis {
 
@@ -138,6 +139,15 @@ int CountWithNarrowLanes(const universe::Universe& universe, std::int16_t t) {
 // On x86-64 processors with AVX2 the lanes are 32 bytes wide.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZENTHORIA_WIDE_LANES 1
+// Asked once; a plain flag rather than a guarded static, which would bring in
+// the C++ runtime library.
+std::int8_t wideLanesKnown = -1;
+
+bool WideLanes() {
+    if (wideLanesKnown < 0) wideLanesKnown = platform::HasAvx2() ? 1 : 0;
+    return wideLanesKnown == 1;
+}
+
 __attribute__((target("avx2"))) int CountWithWideLanes(const universe::Universe& universe, std::int16_t t) {
     return CountWithLanes<Words32, Bytes32>(universe, t);
 }
@@ -152,9 +162,7 @@ void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
 
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
 #ifdef ZENTHORIA_WIDE_LANES
-    // A test of one bit the C runtime set up at start (no guarded static,
-    // which would bring in the C++ runtime library).
-    if (__builtin_cpu_supports("avx2")) return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
+    if (WideLanes()) return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
 #endif
     return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
 }

@@ -20,10 +20,12 @@ constexpr int kNoteTextColumn = 7;
 constexpr std::int32_t kMinInt16 = -32768;
 constexpr std::int32_t kMaxInt16 = 32767;
 
+// Defined after the rarely used explanation, so that the compiler places the
+// three records of every load beside the file buffer, not a page apart.
+common::Message explanation;
 TextSource dataFile;
 LineText lineText;
 LineNumbers lineNumbers;
-common::Message explanation;
 
 bool SameText(const LineText& text, const char* expected) {
     std::size_t length = std::strlen(expected);
