@@ -13,7 +13,7 @@
 # 5. Instructions of CountEntries per sector scanned (callgrind).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-500}
+runs=${2:-1000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,6 +24,9 @@ printf '1\n2\n3\n4\n5\n6\n7\n8\n0\n' > "$work/answers"
 cmp "$work/report" "$work/floor-report"
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
 echo "== map: $(wc -c < "$work/maximal.dat") bytes, report: $(wc -c < "$work/report") bytes"
+for prog in zenthoria-trails zenthoria-floor; do
+  echo "== $prog links: $(ldd "$build/$prog" | awk '{print $1}' | grep -v vdso | tr '\n' ' ')"
+done
 
 echo
 echo "== whole run on a maximal map (answers 1 to 8, then 0) against the floor"

@@ -4,7 +4,7 @@
 // input from INPUT and standard output and error to /dev/null, after a few
 // warm-up runs of each. Prints for each the median, lowest and highest wall
 // time and the median peak resident memory (getrusage of the child, through
-// wait4), then the ratios of the first to the second.
+// wait4) and the lowest, then the ratios of the first to the second.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,7 +55,7 @@ bool RunOnce(char** command, const char* input, Run& run) {
 
 struct Summary {
     double median, lowest, highest;
-    long peakKiB;
+    long peakKiB, lowestPeakKiB;
 };
 
 Summary Summarise(std::vector<Run> runs) {
@@ -67,7 +67,7 @@ Summary Summarise(std::vector<Run> runs) {
     }
     std::sort(times.begin(), times.end());
     std::sort(peaks.begin(), peaks.end());
-    return {times[times.size() / 2], times.front(), times.back(), peaks[peaks.size() / 2]};
+    return {times[times.size() / 2], times.front(), times.back(), peaks[peaks.size() / 2], peaks.front()};
 }
 
 }  // namespace
@@ -101,10 +101,16 @@ int main(int argc, char** argv) {
     }
     Summary sa = Summarise(a);
     Summary sb = Summarise(b);
-    std::printf("%-10s %12s %12s %12s %14s\n", "", "median ms", "lowest ms", "highest ms", "peak RSS KiB");
-    std::printf("%-10s %12.3f %12.3f %12.3f %14ld\n", "program", sa.median * 1e3, sa.lowest * 1e3, sa.highest * 1e3, sa.peakKiB);
-    std::printf("%-10s %12.3f %12.3f %12.3f %14ld\n", "floor", sb.median * 1e3, sb.lowest * 1e3, sb.highest * 1e3, sb.peakKiB);
-    std::printf("runs: %d each; wall-time ratio (medians) %.3f; peak RSS ratio %.3f\n", runs, sa.median / sb.median,
-                static_cast<double>(sa.peakKiB) / static_cast<double>(sb.peakKiB));
+    std::printf("%-10s %10s %10s %11s %18s %18s\n", "", "median ms", "lowest ms", "highest ms", "median peak KiB",
+                "lowest peak KiB");
+    std::printf("%-10s %10.3f %10.3f %11.3f %18ld %18ld\n", "program", sa.median * 1e3, sa.lowest * 1e3, sa.highest * 1e3,
+                sa.peakKiB, sa.lowestPeakKiB);
+    std::printf("%-10s %10.3f %10.3f %11.3f %18ld %18ld\n", "floor", sb.median * 1e3, sb.lowest * 1e3, sb.highest * 1e3,
+                sb.peakKiB, sb.lowestPeakKiB);
+    std::printf("runs: %d each; wall-time ratio of the medians %.3f (of the lowest %.3f); peak RSS ratio of the medians %.3f "
+                "(of the lowest %.3f)\n",
+                runs, sa.median / sb.median, sa.lowest / sb.lowest,
+                static_cast<double>(sa.peakKiB) / static_cast<double>(sb.peakKiB),
+                static_cast<double>(sa.lowestPeakKiB) / static_cast<double>(sb.lowestPeakKiB));
     return 0;
 }
