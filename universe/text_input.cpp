@@ -2,6 +2,9 @@
 #include "universe/text_input.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/run_error.h"
 #include "platform/console.h"
@@ -329,8 +332,91 @@ std::int32_t ReadNumber(TextSource& source) {
     return ReadNumberSlowly(source);
 }
 
-bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers) {
+namespace {
+
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define ZENTHORIA_EIGHT_BYTE_DIGITS 1
+// The value of `count` (1 to 7) decimal digits at `digits`, whose eight
+// bytes are readable: moved to the top bytes behind zeros, then joined in
+// pairs, fours and the eight.
+inline std::int32_t DigitsValue(const unsigned char* digits, unsigned count) {
+    std::uint64_t word;
+    std::memcpy(&word, digits, sizeof word);
+    std::uint64_t values = (word ^ 0x3030303030303030ull) << (8u * (8u - count));
+    values = ((values & 0x0F0F0F0F0F0F0F0Full) * 2561u) >> 8u;
+    values = ((values & 0x00FF00FF00FF00FFull) * 6553601u) >> 16u;
+    values = ((values & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32u;
+    return static_cast<std::int32_t>(values);
+}
+#endif
+
+#if defined(__SSE2__) && defined(ZENTHORIA_EIGHT_BYTE_DIGITS)
+// The line's 64 bytes are classified sixteen at a time into bit masks (one
+// bit a byte): spaces, digits, minus signs and CRs. The tokens' starts and
+// ends then come from the masks, and each token is converted on its own.
+inline std::uint64_t MaskBits(__m128i byteMask, int part) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(byteMask))) << (16 * part);
+}
+
+bool ScanLineNumbersByMasks(const TextSource& source, LineNumbers& numbers) {
+    constexpr std::ptrdiff_t kWindow = 64;
+    const unsigned char* const p = source.next;
+    if (source.end - p < kWindow + 8) return false;
+    std::uint64_t spaces = 0, digits = 0, minus = 0, crs = 0;
+    for (int part = 0; part < 4; ++part) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+        __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+        spaces |= MaskBits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), part);
+        digits |= MaskBits(isDigit, part);
+        minus |= MaskBits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), part);
+        crs |= MaskBits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), part);
+    }
+    if (crs == 0) return false;
+    auto cr = static_cast<unsigned>(__builtin_ctzll(crs));
+    if (cr + 1 >= kWindow || p[cr + 1] != '\n') return false;
+    const std::uint64_t line = (1ull << cr) - 1;
+    if (((spaces | digits | minus) & line) != line) return false;
+    const std::uint64_t tokens = (digits | minus) & line;
+    const std::uint64_t starts = tokens & ~(tokens << 1);
+    const std::uint64_t ends = tokens & ~(tokens >> 1);
+    // A minus only opens a token, and is never a token by itself.
+    if ((minus & line & ~starts) != 0 || (minus & ends) != 0) return false;
+    numbers.count = 0;
+    std::uint64_t startsLeft = starts;
+    std::uint64_t endsLeft = ends;
+    while (startsLeft != 0) {
+        auto first = static_cast<unsigned>(__builtin_ctzll(startsLeft));
+        auto last = static_cast<unsigned>(__builtin_ctzll(endsLeft));
+        startsLeft &= startsLeft - 1;
+        endsLeft &= endsLeft - 1;
+        bool negative = p[first] == '-';
+        unsigned digitsFirst = first + (negative ? 1u : 0u);
+        unsigned count = last + 1 - digitsFirst;
+        if (count > 5) return false;
+        std::int32_t magnitude = DigitsValue(p + digitsFirst, count);
+        std::int32_t value = negative ? -magnitude : magnitude;
+        if (value < -32768 || value > 32767) return false;
+        if (numbers.count < kMaxLineNumbers) {
+            numbers.values[numbers.count] = static_cast<std::int16_t>(value);
+            numbers.tokenStarts[numbers.count] = p + first;
+            numbers.tokenLengths[numbers.count] = static_cast<std::uint8_t>(last + 1 - first);
+            ++numbers.count;
+        }
+    }
+    if (numbers.count == 0) return false;
+    numbers.lineEnd = p + cr;
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers) {
+#if defined(__SSE2__) && defined(ZENTHORIA_EIGHT_BYTE_DIGITS)
+    if (ScanLineNumbersByMasks(source, numbers)) return true;
+#endif
+#if defined(ZENTHORIA_EIGHT_BYTE_DIGITS)
     constexpr std::ptrdiff_t kLongestQuickLine = 160;
     const unsigned char* p = source.next;
     const unsigned char* const end = source.end;
