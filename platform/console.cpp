@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <poll.h>
 #include <termios.h>
@@ -135,7 +136,7 @@ int WriteConsole(const char* bytes, std::size_t count) {
         }
         std::size_t room = kOutputCapacity - outputLength;
         std::size_t part = count < room ? count : room;
-        for (std::size_t i = 0; i < part; ++i) outputBuffer[outputLength + i] = bytes[i];
+        std::memcpy(outputBuffer + outputLength, bytes, part);
         outputLength += part;
         bytes += part;
         count -= part;

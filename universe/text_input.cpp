@@ -363,7 +363,10 @@ bool ScanLineNumbersByMasks(const TextSource& source, LineNumbers& numbers) {
     const unsigned char* const p = source.next;
     if (source.end - p < kWindow + 8) return false;
     std::uint64_t spaces = 0, digits = 0, minus = 0, crs = 0;
+    // Most lines end within 32 bytes; the second half is classified only
+    // for the longer ones.
     for (int part = 0; part < 4; ++part) {
+        if (part == 2 && crs != 0) break;
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
         __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
         __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
