@@ -340,6 +340,15 @@ namespace {
 // bytes are readable: moved to the top bytes behind zeros, then joined in
 // pairs, fours and the eight.
 inline std::int32_t DigitsValue(const unsigned char* digits, unsigned count) {
+    if (count <= 4) {
+        // Four bytes are enough: joined in pairs, then the four.
+        std::uint32_t word4;
+        std::memcpy(&word4, digits, sizeof word4);
+        std::uint64_t values = static_cast<std::uint64_t>(word4 ^ 0x30303030u) << (8u * (4u - count));
+        values = ((values & 0x0F0F0F0Full) * 2561u) >> 8u;
+        values = ((values & 0x00FF00FFull) * 6553601u) >> 16u;
+        return static_cast<std::int32_t>(values & 0xFFFFu);
+    }
     std::uint64_t word;
     std::memcpy(&word, digits, sizeof word);
     std::uint64_t values = (word ^ 0x3030303030303030ull) << (8u * (8u - count));
@@ -442,11 +451,7 @@ bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers) {
         if (count == 0 || count > 5) return false;
         p += count;
         if (*p != ' ' && *p != '\r') return false;
-        values <<= 8u * (8u - count);
-        values = ((values & 0x0F0F0F0F0F0F0F0Full) * 2561u) >> 8u;
-        values = ((values & 0x00FF00FF00FF00FFull) * 6553601u) >> 16u;
-        values = ((values & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32u;
-        auto magnitude = static_cast<std::int32_t>(values);
+        std::int32_t magnitude = DigitsValue(p - count, count);
         std::int32_t value = negative ? -magnitude : magnitude;
         if (value < -32768 || value > 32767) return false;
         if (numbers.count < kMaxLineNumbers) {
@@ -472,7 +477,9 @@ bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers) {
 
 void TakeLineNumbers(TextSource& source, const LineNumbers& numbers, int taken) {
     const int last = taken - 1;
-    std::memcpy(source.token, numbers.tokenStarts[last], numbers.tokenLengths[last]);
+    // A token is at most six characters, and eight bytes from its start are
+    // always in the buffer (the scan demanded them).
+    std::memcpy(source.token, numbers.tokenStarts[last], 8);
     source.tokenLength = numbers.tokenLengths[last];
     source.tokenLine = source.line;
     source.badNumber = false;
