@@ -1,6 +1,7 @@
 // The console on a Unix terminal or pipe: output is gathered in a buffer and
-// handed to standard output before every keyboard read, at each line end on a
-// terminal, and when full; keyboard lines are read through a read-ahead buffer.
+// handed to standard output before the program waits for keyboard input, at
+// each line end on a terminal, and when full; keyboard lines are read through
+// a read-ahead buffer.
 #include "platform/console.h"
 
 #include <cerrno>
@@ -152,14 +153,15 @@ int WriteConsoleLineEnd() {
 
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
     length = 0;
-    osError = FlushConsole();
-    if (osError != 0) return LineStatus::kFailed;
     CheckBreak();
     if (consoleEnded) return LineStatus::kEnded;
     bool anyByte = false;
     for (;;) {
         if (inputPosition == inputLength && !inputAtEnd) {
-            osError = FillInput();
+            // Everything written so far is shown before the program waits for
+            // the keyboard; a line typed ahead is taken without a write.
+            osError = FlushConsole();
+            if (osError == 0) osError = FillInput();
             if (osError != 0) return LineStatus::kFailed;
         }
         if (inputPosition == inputLength) {
