@@ -21,11 +21,9 @@ constexpr std::int32_t kMinInt16 = -32768;
 constexpr std::int32_t kMaxInt16 = 32767;
 
 // Defined after the rarely used explanation, so that the compiler places the
-// three records of every load beside the file buffer, not a page apart.
+// source of every load beside the file buffer, not a page apart.
 common::Message explanation;
 TextSource dataFile;
-LineText lineText;
-LineNumbers lineNumbers;
 
 bool SameText(const LineText& text, const char* expected) {
     std::size_t length = std::strlen(expected);
@@ -115,6 +113,7 @@ void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
 }
 
 void ReadNotes(TextSource& source, NoteList& notes) {
+    LineText lineText;   // on the stack, whose page is in use anyway
     notes.count = static_cast<std::uint8_t>(ReadField(source, 0, kMaxNotes, "note count"));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
@@ -158,10 +157,11 @@ void ReadPortList(TextSource& source, PortList& ports) {
         // A port line whose four numbers lie on it and in their ranges is
         // stored straight from the scanned line.
         SkipBlanks(source);
-        if (ScanLineNumbers(source, lineNumbers) && lineNumbers.count >= 4 && IsValidSector(lineNumbers.values[0])) {
-            port.sector = lineNumbers.values[0];
-            for (int f = 0; f < 3; ++f) port.figures[f] = lineNumbers.values[1 + f];
-            TakeLineNumbers(source, lineNumbers, 4);
+        LineNumbers numbers;   // on the stack: its page is in use anyway
+        if (ScanLineNumbers(source, numbers) && numbers.count >= 4 && IsValidSector(numbers.values[0])) {
+            port.sector = numbers.values[0];
+            for (int f = 0; f < 3; ++f) port.figures[f] = numbers.values[1 + f];
+            TakeLineNumbers(source, numbers, 4);
             continue;
         }
         port.sector = static_cast<std::int16_t>(ReadField(source, 1, kMaxSector, "port sector"));
@@ -177,6 +177,7 @@ void ReadPortList(TextSource& source, PortList& ports) {
 }
 
 void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
+    LineText lineText;
     // Counted wide so that a file of any length reports its true totals.
     long long sectorsRead = 0;
     long long portsCounted = 0;
@@ -192,7 +193,8 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             // end the table rather than begin a record.
             SkipBlanks(source);
             if (AtEndOfData(source)) break;
-            if (ScanLineNumbers(source, lineNumbers) && TakeSimpleSectorLine(source, lineNumbers, sectors, portsCounted)) {
+            LineNumbers numbers;   // on the stack: its page is in use anyway
+            if (ScanLineNumbers(source, numbers) && TakeSimpleSectorLine(source, numbers, sectors, portsCounted)) {
                 ++sectorsRead;
                 continue;
             }
@@ -228,6 +230,7 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
 }
 
 void ReadDataSource(TextSource& source, Universe& universe) {
+    LineText lineText;
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kIdentifyingLine)) EndOnForeignFile(source, lineText);
