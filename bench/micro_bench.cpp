@@ -87,8 +87,8 @@ void CountEntriesFullTable(benchmark::State& state) {
         benchmark::DoNotOptimize(analysis::CountEntries(maximalUniverse, t));
         t = static_cast<std::int16_t>(t == universe::kMaxSector ? 1 : t + 1);
     }
-    state.counters["ns_per_sector"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * universe::kMaxSector * 1e-9,
+    state.counters["time_per_sector"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * universe::kMaxSector,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CountEntriesFullTable);
@@ -108,8 +108,8 @@ void Answer(benchmark::State& state, const universe::Universe& u, std::int16_t l
         common::FlushOutput();
     }
     state.counters["sectors_shown"] = SectorsShown(u, length);
-    state.counters["ns_per_sector_scanned"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * SectorsShown(u, length) * universe::kMaxSector * 1e-9,
+    state.counters["time_per_sector_scanned"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * SectorsShown(u, length) * universe::kMaxSector,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     Load(MapTextOf(mapgen::Shape::kMaximal), maximalUniverse);
     Load(MapTextOf(mapgen::Shape::kWorst), worstUniverse);
     benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&report);
     reporter.SetErrorStream(&report);
     benchmark::RunSpecifiedBenchmarks(&reporter);
