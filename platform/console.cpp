@@ -3,10 +3,10 @@
 // each line end on a terminal, and when full; keyboard lines are read through
 // a read-ahead buffer.
 #include "platform/console.h"
+#include "platform/plain_loops.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
 #include <poll.h>
 #include <termios.h>
@@ -128,7 +128,7 @@ int FlushConsole() {
     return error;
 }
 
-int WriteConsole(const char* bytes, std::size_t count) {
+ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
     CheckBreak();
     while (count > 0) {
         if (outputLength == kOutputCapacity) {
@@ -137,7 +137,7 @@ int WriteConsole(const char* bytes, std::size_t count) {
         }
         std::size_t room = kOutputCapacity - outputLength;
         std::size_t part = count < room ? count : room;
-        std::memcpy(outputBuffer + outputLength, bytes, part);
+        for (std::size_t i = 0; i < part; ++i) outputBuffer[outputLength + i] = bytes[i];
         outputLength += part;
         bytes += part;
         count -= part;
