@@ -11,8 +11,8 @@ using universe::kMaxSector;
 
 // visitMarks[s][k] holds the generation of the last walk that stood on corridor
 // sector s having come from the sector in its slot 1 (k = 1) or not (k = 0).
-// A new generation per walk means no table ever needs clearing.
-// Sixteen-bit marks keep the table to 4 KB; it is cleared after 65535 walks.
+// A new generation per walk means the table needs no clearing between walks;
+// with sixteen-bit marks (4 KB) it is cleared once every 65535 walks.
 std::uint16_t visitMarks[kMaxSector + 1][2];
 std::uint16_t lastGeneration = 0;
 

@@ -151,6 +151,14 @@ int WriteConsoleLineEnd() {
     return error;
 }
 
+ZENTHORIA_PLAIN_LOOPS bool ConsoleLineReady() {
+    if (consoleEnded || inputAtEnd) return true;
+    for (std::size_t i = inputPosition; i < inputLength; ++i) {
+        if (inputBuffer[i] == '\n') return true;
+    }
+    return false;
+}
+
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
     length = 0;
     CheckBreak();

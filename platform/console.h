@@ -27,6 +27,10 @@ inline bool KeepConsoleByte(unsigned char byte) { return byte >= 32; }
 
 enum class LineStatus { kLine, kEnded, kFailed };
 
+// True when a whole line, or the end of input, is already read ahead, so that
+// the next ReadConsoleLine takes it without waiting for the keyboard.
+bool ConsoleLineReady();
+
 // Reads one line from standard input, up to a LF. Of its bytes those of code 32
 // to 255 are kept, at most the first kConsoleLineLength of them, into `text`;
 // `length` tells how many. When input is not a terminal the kept text and CR LF

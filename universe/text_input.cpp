@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/console_out.h"
 #include "common/run_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -49,6 +50,9 @@ bool Refill(TextSource& source) {
             char line[platform::kConsoleLineLength];
             std::size_t length = 0;
             int error = 0;
+            // What the program has written is shown before it waits for the
+            // keyboard; a failure to write it is a write error (101).
+            if (!platform::ConsoleLineReady()) common::FlushOutput();
             platform::LineStatus status = platform::ReadConsoleLine(line, length, error);
             if (status == platform::LineStatus::kLine) {
                 for (std::size_t i = 0; i < length; ++i) consoleBuffer[i] = static_cast<unsigned char>(line[i]);

@@ -1,5 +1,6 @@
 // The console shows everything written before it waits for the keyboard, and
-// takes a line typed ahead without writing first: a child process runs the
+// takes a line typed ahead without writing first; output that cannot be
+// written stops the program as a write error. A child process runs the
 // console on pipes while the test plays the user, every wait bounded.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 #include <string>
 
+#include "common/console_out.h"
 #include "platform/console.h"
+#include "universe/text_input.h"
 
 namespace {
 
@@ -99,6 +102,51 @@ TEST(ConsoleWait, LinesTypedAheadGiveTheSameBytes) {
     EXPECT_TRUE(ReadUntil(child.fromChild, "second? 2\r\n", got)) << "got \"" << got << "\"";
     EXPECT_EQ(got, "first? 1\r\nsecond? 2\r\n");
     EXPECT_EQ(Finish(child), 0);
+}
+
+// The child: a prompt, then a number read from the console, with standard
+// output closed.
+[[noreturn]] void PromptWithClosedOutput(int in) {
+    static universe::TextSource console;
+    dup2(in, STDIN_FILENO);
+    close(STDOUT_FILENO);
+    alarm(10);
+    platform::SetUpConsole();
+    universe::OpenConsoleSource(console);
+    common::WriteText("answer? ");
+    universe::ReadNumber(console);
+    common::FlushOutput();
+    _exit(0);
+}
+
+TEST(ConsoleWait, OutputThatCannotBeWrittenStopsWithWriteError101) {
+    struct Case {
+        const char* label;
+        bool typedAhead;
+    };
+    for (const Case& c : {Case {"typed ahead", true}, Case {"typed after the prompt", false}}) {
+        SCOPED_TRACE(c.label);
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        if (c.typedAhead) {
+            ASSERT_EQ(write(input[1], "5\n", 2), 2);
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(input[1]);
+            PromptWithClosedOutput(input[0]);
+        }
+        close(input[0]);
+        int status = -1;
+        for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(50000);
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        close(input[1]);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+        EXPECT_EQ(WEXITSTATUS(status), 101);
+    }
 }
 
 }  // namespace
