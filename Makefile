@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE_MAP ?= examples/sol-frontier.dat
 PREFIX ?= /usr/local
 
-.PHONY: all build run test clean install package
+.PHONY: all build run test bench clean install package
 
 all: build
 
@@ -28,6 +28,10 @@ install: build
 # Builds the Debian package, $(BUILD_DIR)/zenthoria-trails_<version>_<arch>.deb.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+# Builds the benchmark programs (not part of `all`) and prints every figure.
+bench: $(BUILD_DIR)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target zenthoria-bench
+	bash bench/run_all.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

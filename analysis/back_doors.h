@@ -14,8 +14,16 @@ namespace analysis {
 // sector that lists `t` twice counts twice. Scans all 1000 sectors every call.
 std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t);
 
+// The same count through 16-byte lanes only, as CountEntries runs on a
+// processor without AVX2; CountEntries makes the choice itself.
+std::int16_t CountEntriesNarrow(const universe::Universe& universe, std::int16_t t);
+
 // Writes one line for dead end `s`: its trail, each sector followed by its mark.
 void ShowTrail(const universe::Universe& universe, std::int16_t s);
+
+// One answer: ShowTrail for every dead end, ascending, whose trail has
+// `length` steps.
+void ShowTrailsOfLength(const universe::Universe& universe, std::int16_t length);
 
 // Asks "Which lengths do you want to check for back doors? (0 to abort) " and
 // answers until the user types 0 or the console ends. A negative answer, or one

@@ -11,9 +11,10 @@ using universe::kMaxSector;
 
 // visitMarks[s][k] holds the generation of the last walk that stood on corridor
 // sector s having come from the sector in its slot 1 (k = 1) or not (k = 0).
-// A new generation per walk means no table ever needs clearing.
-std::uint32_t visitMarks[kMaxSector + 1][2];
-std::uint32_t lastGeneration = 0;
+// A new generation per walk means the table needs no clearing between walks;
+// with sixteen-bit marks (4 KB) it is cleared once every 65535 walks.
+std::uint16_t visitMarks[kMaxSector + 1][2];
+std::uint16_t lastGeneration = 0;
 
 std::uint32_t NewGeneration() {
     if (++lastGeneration == 0) {
@@ -37,9 +38,9 @@ bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk) {
     const universe::Sector& sector = universe.sectors[walk.current];
     if (sector.exitCount != 2) return false;
     int cameFromFirstExit = sector.exits[0] == walk.previous ? 1 : 0;
-    std::uint32_t& mark = visitMarks[walk.current][cameFromFirstExit];
+    std::uint16_t& mark = visitMarks[walk.current][cameFromFirstExit];
     if (mark == walk.generation) return false;
-    mark = walk.generation;
+    mark = static_cast<std::uint16_t>(walk.generation);
     return true;
 }
 
@@ -60,7 +61,11 @@ std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s) {
 }
 
 void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats) {
-    for (auto& count : stats.trailCounts) count = 0;
+    // Counters already zero (the table starts out so, in static storage) are
+    // left unwritten: the pages of the long tail are then never touched.
+    for (auto& count : stats.trailCounts) {
+        if (count != 0) count = 0;
+    }
     stats.longestTrail = 0;
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         if (!IsDeadEnd(universe.sectors[s])) continue;

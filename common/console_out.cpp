@@ -6,6 +6,7 @@
 #include "common/run_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/plain_loops.h"
 
 namespace common {
 
@@ -29,7 +30,7 @@ void StopOnWriteFailure(int osError) {
 
 void WriteChars(const char* chars, std::size_t count) { Check(platform::WriteConsole(chars, count)); }
 
-void WriteText(const char* text) {
+ZENTHORIA_PLAIN_LOOPS void WriteText(const char* text) {
     std::size_t count = 0;
     while (text[count] != '\0') ++count;
     WriteChars(text, count);
@@ -41,7 +42,7 @@ void WriteNumber(long long value) {
     WriteChars(digits.chars, digits.length);
 }
 
-void WriteNumberRight(long long value, int width) {
+ZENTHORIA_PLAIN_LOOPS void WriteNumberRight(long long value, int width) {
     DecimalText digits;
     FormatDecimal(value, digits);
     char padded[64];
@@ -57,7 +58,7 @@ void WriteNumberRight(long long value, int width) {
 
 void WriteLineEnd() { Check(platform::WriteConsoleLineEnd()); }
 
-void WriteLine(const char* text) {
+ZENTHORIA_PLAIN_LOOPS void WriteLine(const char* text) {
     WriteText(text);
     WriteLineEnd();
 }

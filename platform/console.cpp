@@ -1,7 +1,9 @@
 // The console on a Unix terminal or pipe: output is gathered in a buffer and
-// handed to standard output before every keyboard read, at each line end on a
-// terminal, and when full; keyboard lines are read through a read-ahead buffer.
+// handed to standard output before the program waits for keyboard input, at
+// each line end on a terminal, and when full; keyboard lines are read through
+// a read-ahead buffer.
 #include "platform/console.h"
+#include "platform/plain_loops.h"
 
 #include <cerrno>
 #include <csignal>
@@ -147,7 +149,7 @@ int FlushConsole() {
     return error;
 }
 
-int WriteConsole(const char* bytes, std::size_t count) {
+ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
     CheckBreak();
     while (count > 0) {
         if (outputLength == kOutputCapacity) {
@@ -172,13 +174,15 @@ int WriteConsoleLineEnd() {
 
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
     length = 0;
-    osError = FlushConsole();
-    if (osError != 0) return LineStatus::kWriteFailed;
     CheckBreak();
     if (consoleEnded) return LineStatus::kEnded;
     bool anyByte = false;
     for (;;) {
         if (inputPosition == inputLength && !inputAtEnd) {
+            // Everything written so far is shown before the program waits for
+            // the keyboard; a line typed ahead is taken without a write.
+            osError = FlushConsole();
+            if (osError != 0) return LineStatus::kWriteFailed;
             osError = FillInput();
             if (osError != 0) return LineStatus::kFailed;
         }

@@ -34,6 +34,7 @@ inline bool KeepConsoleByte(unsigned char byte) { return byte >= 32; }
 // of input) could not be written. Either leaves the errno in `osError`.
 enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 
+
 // Reads one line from standard input, up to a LF. Of its bytes those of code 32
 // to 255 are kept, at most the first kConsoleLineLength of them, into `text`;
 // `length` tells how many. When input is not a terminal the kept text and CR LF

@@ -20,9 +20,10 @@ constexpr int kNoteTextColumn = 7;
 constexpr std::int32_t kMinInt16 = -32768;
 constexpr std::int32_t kMaxInt16 = 32767;
 
-TextSource dataFile;
-LineText lineText;
+// Defined after the rarely used explanation, so that the compiler places the
+// source of every load beside the file buffer, not a page apart.
 common::Message explanation;
+TextSource dataFile;
 
 constexpr const char* kOptionHint =
     " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
@@ -68,6 +69,31 @@ bool SameText(const LineText& text, const char* expected) {
     common::EndProgram(0);
 }
 
+// A sector line whose numbers all lie on it and in their ranges, with every
+// exit a valid sector number, is stored straight from the scanned line; any
+// other line is left to the reading number by number, which explains it.
+bool TakeSimpleSectorLine(TextSource& source, const LineNumbers& numbers, Sector (&sectors)[kMaxSector + 1],
+                          long long& portsCounted) {
+    if (numbers.count < 4) return false;
+    const std::int16_t* v = numbers.values;
+    std::int16_t s = v[0];
+    std::int16_t exitCount = v[1];
+    if (!IsValidSector(s) || exitCount < 0 || exitCount > kMaxExits || numbers.count < 4 + exitCount) return false;
+    for (int j = 0; j < exitCount; ++j) {
+        if (!IsValidSector(v[2 + j])) return false;
+    }
+    std::int16_t portClass = v[2 + exitCount];
+    if (portClass < kNoPort || portClass > kMaxPortClass) return false;
+    Sector& sector = sectors[s];
+    sector.exitCount = static_cast<std::uint8_t>(exitCount);
+    for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
+    sector.portClass = static_cast<std::int8_t>(portClass);
+    sector.extraValue = v[3 + exitCount];
+    if (portClass != kNoPort) ++portsCounted;
+    TakeLineNumbers(source, numbers, 4 + exitCount);
+    return true;
+}
+
 }  // namespace
 
 bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) {
@@ -101,6 +127,7 @@ void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
 }
 
 void ReadNotes(TextSource& source, NoteList& notes) {
+    LineText lineText;   // on the stack, whose page is in use anyway
     notes.count = static_cast<std::uint8_t>(ReadField(source, 0, kMaxNotes, "note count"));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
@@ -141,6 +168,16 @@ void ReadPortList(TextSource& source, PortList& ports) {
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
+        // A port line whose four numbers lie on it and in their ranges is
+        // stored straight from the scanned line.
+        SkipBlanks(source);
+        LineNumbers numbers;   // on the stack: its page is in use anyway
+        if (ScanLineNumbers(source, numbers) && numbers.count >= 4 && IsValidSector(numbers.values[0])) {
+            port.sector = numbers.values[0];
+            for (int f = 0; f < 3; ++f) port.figures[f] = numbers.values[1 + f];
+            TakeLineNumbers(source, numbers, 4);
+            continue;
+        }
         port.sector = static_cast<std::int16_t>(ReadField(source, 1, kMaxSector, "port sector"));
         for (std::int16_t& figure : port.figures) {
             figure = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "port figure"));
@@ -154,6 +191,7 @@ void ReadPortList(TextSource& source, PortList& ports) {
 }
 
 void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
+    LineText lineText;
     // Counted wide so that a file of any length reports its true totals.
     long long sectorsRead = 0;
     long long portsCounted = 0;
@@ -169,6 +207,11 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             // end the table rather than begin a record.
             SkipBlanks(source);
             if (AtEndOfData(source)) break;
+            LineNumbers numbers;   // on the stack: its page is in use anyway
+            if (ScanLineNumbers(source, numbers) && TakeSimpleSectorLine(source, numbers, sectors, portsCounted)) {
+                ++sectorsRead;
+                continue;
+            }
             // Sector number
             std::int32_t s = ReadField(source, 1, kMaxSector, "sector number");
             ++sectorsRead;
@@ -201,6 +244,7 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
 }
 
 void ReadDataSource(TextSource& source, Universe& universe) {
+    LineText lineText;
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kIdentifyingLine)) EndOnForeignFile(source, lineText);

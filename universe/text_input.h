@@ -75,6 +75,30 @@ bool AtEndOfData(TextSource& source);
 // Skips blanks, line ends included, stopping in front of the end of data.
 void SkipBlanks(TextSource& source);
 
+// A line of numbers read in one go where it lies in the buffer: from the read
+// position (after SkipBlanks) through its CR, the line holds only spaces and
+// tokens of an optional minus and one to five decimal digits within the
+// signed 16-bit range, and its line end (with the LF after the CR) is in the
+// buffer. Up to kMaxLineNumbers of its tokens are kept.
+constexpr int kMaxLineNumbers = 10;
+
+struct LineNumbers {
+    int                  count;                      // tokens kept
+    std::int16_t         values[kMaxLineNumbers];
+    const unsigned char* tokenStarts[kMaxLineNumbers];
+    std::uint8_t         tokenLengths[kMaxLineNumbers];
+    const unsigned char* lineEnd;                    // the CR
+};
+
+// Scans the line at the read position. Returns false, leaving `numbers`
+// unusable, when the line is not of that form or not wholly in the buffer;
+// nothing is consumed either way.
+bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers);
+
+// Consumes a scanned line as `taken` ReadNumber calls (1 to numbers.count)
+// and a SkipToNextLine would.
+void TakeLineNumbers(TextSource& source, const LineNumbers& numbers, int taken);
+
 // Ends a number read: stops the program when the read failed, with the
 // operating system's error number, or with 106 for a malformed token. `field`
 // names what was being read.

@@ -1,0 +1,29 @@
+// zenthoria-count-probe: loads a maximal map and counts the entries of every
+// sector once, for callgrind to count the instructions of CountEntries alone
+// (valgrind --tool=callgrind --toggle-collect='analysis::CountEntries*').
+#include <cstdio>
+#include <string>
+
+#include "analysis/back_doors.h"
+#include "common/console_out.h"
+#include "platform/console.h"
+#include "tools/mapgen.h"
+#include "universe/data_file.h"
+
+namespace {
+universe::Universe theUniverse;
+universe::TextSource source;
+}  // namespace
+
+int main() {
+    std::string text = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
+    platform::SetUpConsole();
+    universe::ResetUniverse(theUniverse);
+    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map");
+    universe::ReadDataSource(source, theUniverse);
+    common::FlushOutput();
+    long total = 0;
+    for (std::int16_t t = 1; t <= universe::kMaxSector; ++t) total += analysis::CountEntries(theUniverse, t);
+    std::printf("calls %d, entries %ld\n", universe::kMaxSector, total);
+    return 0;
+}

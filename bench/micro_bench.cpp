@@ -1,0 +1,147 @@
+// Microbenchmarks of every stage on generated universes: loading a maximal map
+// from memory (beside the read(2) that would fetch its bytes), the trail
+// statistics, the entry count over the whole table, and one back-door answer
+// on the maximal and on the worst map.
+//
+// The program's console output goes to /dev/null; the figures are written to
+// the standard output the benchmark was started with.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "analysis/back_doors.h"
+#include "analysis/trails.h"
+#include "common/console_out.h"
+#include "platform/console.h"
+#include "tools/mapgen.h"
+#include "universe/data_file.h"
+#include "universe/text_input.h"
+#include "universe/universe.h"
+
+namespace {
+
+universe::Universe maximalUniverse;
+universe::Universe worstUniverse;
+universe::Universe scratchUniverse;
+analysis::TrailStats stats;
+universe::TextSource source;
+
+const std::string& MapTextOf(mapgen::Shape shape) {
+    static const std::string maximal = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
+    static const std::string worst = mapgen::MapText(mapgen::Generate(mapgen::Shape::kWorst, 1));
+    return shape == mapgen::Shape::kWorst ? worst : maximal;
+}
+
+void Load(const std::string& text, universe::Universe& into) {
+    universe::ResetUniverse(into);
+    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map");
+    universe::ReadDataSource(source, into);
+    common::FlushOutput();
+}
+
+void LoadFromMemory(benchmark::State& state) {
+    const std::string& text = MapTextOf(mapgen::Shape::kMaximal);
+    for (auto _ : state) Load(text, scratchUniverse);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(LoadFromMemory);
+
+// The system call that fetches the same bytes from the page cache.
+void ReadSystemCall(benchmark::State& state) {
+    const std::string& text = MapTextOf(mapgen::Shape::kMaximal);
+    char path[] = "/tmp/zenthoria-bench-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        state.SkipWithError("cannot write the map to a temporary file");
+        return;
+    }
+    static unsigned char buffer[1 << 16];
+    for (auto _ : state) {
+        ssize_t got = pread(fd, buffer, sizeof buffer, 0);
+        benchmark::DoNotOptimize(got);
+    }
+    close(fd);
+    unlink(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(ReadSystemCall);
+
+void TrailStatistics(benchmark::State& state) {
+    for (auto _ : state) {
+        analysis::ComputeTrailStats(maximalUniverse, stats);
+        analysis::PrintTrailStats(stats);
+        analysis::ListLongestTrails(maximalUniverse, stats);
+        common::FlushOutput();
+    }
+}
+BENCHMARK(TrailStatistics);
+
+void CountEntriesFullTable(benchmark::State& state) {
+    std::int16_t t = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analysis::CountEntries(maximalUniverse, t));
+        t = static_cast<std::int16_t>(t == universe::kMaxSector ? 1 : t + 1);
+    }
+    state.counters["time_per_sector"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * universe::kMaxSector,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CountEntriesFullTable);
+
+// Sectors shown by one answer: each is counted over the whole table.
+double SectorsShown(const universe::Universe& u, std::int16_t length) {
+    double shown = 0;
+    for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
+        if (analysis::IsDeadEnd(u.sectors[s]) && analysis::TrailLength(u, s) == length) shown += length;
+    }
+    return shown;
+}
+
+void Answer(benchmark::State& state, const universe::Universe& u, std::int16_t length) {
+    for (auto _ : state) {
+        analysis::ShowTrailsOfLength(u, length);
+        common::FlushOutput();
+    }
+    state.counters["sectors_shown"] = SectorsShown(u, length);
+    state.counters["time_per_sector_scanned"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * SectorsShown(u, length) * universe::kMaxSector,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void AnswerOnMaximalMap(benchmark::State& state) {
+    Answer(state, maximalUniverse, static_cast<std::int16_t>(state.range(0)));
+}
+BENCHMARK(AnswerOnMaximalMap)->DenseRange(1, 8);
+
+void AnswerOnWorstMap(benchmark::State& state) {
+    analysis::ComputeTrailStats(worstUniverse, stats);
+    Answer(state, worstUniverse, stats.longestTrail);
+}
+BENCHMARK(AnswerOnWorstMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int reportFd = dup(STDOUT_FILENO);
+    int nullFd = open("/dev/null", O_WRONLY);
+    if (reportFd < 0 || nullFd < 0 || dup2(nullFd, STDOUT_FILENO) < 0) {
+        std::perror("zenthoria-micro-bench");
+        return 1;
+    }
+    std::ofstream report("/proc/self/fd/" + std::to_string(reportFd));
+    platform::SetUpConsole();
+    Load(MapTextOf(mapgen::Shape::kMaximal), maximalUniverse);
+    Load(MapTextOf(mapgen::Shape::kWorst), worstUniverse);
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    reporter.SetOutputStream(&report);
+    reporter.SetErrorStream(&report);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds nothing: runs every benchmark on the programs in BUILD_DIR and prints
+# the figures. `make bench` builds them first.
+#
+#   bench/run_all.sh BUILD_DIR [RUNS]
+#
+# 1. Whole run on a maximal map (answers 1 to 8, then 0) against the floor
+#    program: median wall time, ratio and peak resident memory over RUNS runs
+#    of each, taking turns.
+# 2. Instruction counts of both whole runs (callgrind).
+# 3. Write calls of the whole run (strace, where installed).
+# 4. Microbenchmarks (Google Benchmark), medians of repetitions.
+# 5. Instructions of CountEntries per sector scanned (callgrind).
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-1000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/zenthoria-mapgen" maximal 1 > "$work/maximal.dat"
+printf '1\n2\n3\n4\n5\n6\n7\n8\n0\n' > "$work/answers"
+"$build/zenthoria-trails" "$work/maximal.dat" < "$work/answers" > "$work/report"
+"$build/zenthoria-floor" "$work/maximal.dat" "$work/report" < "$work/answers" > "$work/floor-report"
+cmp "$work/report" "$work/floor-report"
+echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
+echo "== map: $(wc -c < "$work/maximal.dat") bytes, report: $(wc -c < "$work/report") bytes"
+for prog in zenthoria-trails zenthoria-floor; do
+  echo "== $prog links: $(ldd "$build/$prog" | awk '{print $1}' | grep -v vdso | tr '\n' ' ')"
+done
+
+echo
+echo "== whole run on a maximal map (answers 1 to 8, then 0) against the floor"
+"$build/zenthoria-runclock" "$runs" "$work/answers" -- "$build/zenthoria-trails" "$work/maximal.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/report"
+
+instructions() {   # total instructions of one run, from callgrind
+  local out=$work/callgrind.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" < "$work/answers" > /dev/null 2>&1
+  awk '/^(summary|totals):/ {print $2; exit}' "$out"
+}
+if command -v valgrind > /dev/null; then
+  echo
+  echo "== instructions (callgrind, whole process)"
+  p=$(instructions "$build/zenthoria-trails" "$work/maximal.dat")
+  f=$(instructions "$build/zenthoria-floor" "$work/maximal.dat" "$work/report")
+  echo "program $p   floor $f   ratio $(awk -v p="$p" -v f="$f" 'BEGIN {printf "%.2f", p / f}')"
+fi
+
+if command -v strace > /dev/null; then
+  echo
+  echo "== write and read calls of the whole run (strace)"
+  strace -o "$work/strace.program" -e trace=write,read "$build/zenthoria-trails" "$work/maximal.dat" < "$work/answers" > /dev/null
+  strace -o "$work/strace.floor" -e trace=write,read "$build/zenthoria-floor" "$work/maximal.dat" "$work/report" < "$work/answers" > /dev/null
+  for who in program floor; do
+    echo "$who: $(grep -c '^write(1,' "$work/strace.$who") writes to standard output, $(grep -c '^read(' "$work/strace.$who") reads"
+  done
+fi
+
+if [ -x "$build/zenthoria-micro-bench" ]; then
+  echo
+  echo "== microbenchmarks (medians of 9 repetitions)"
+  "$build/zenthoria-micro-bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+    --benchmark_min_time=0.2 2>&1 | grep -E '^(Benchmark|-|.*_median)'
+fi
+
+if command -v valgrind > /dev/null; then
+  echo
+  echo "== CountEntries instructions per sector scanned (callgrind, 1000 calls over 1000 sectors)"
+  out=$work/probe.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='analysis::CountEntries*' \
+    "$build/zenthoria-count-probe" > /dev/null 2>&1
+  awk '/^(summary|totals):/ {printf "%d instructions, %.2f per sector\n", $2, $2 / 1e6; exit}' "$out"
+fi

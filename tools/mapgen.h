@@ -1,0 +1,34 @@
+// Generated universes for tests and benchmarks: maps of a chosen shape, the
+// same for the same seed, and their text in the map file format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mapgen {
+
+enum class Shape { kMaximal, kCorridors, kWorst };
+
+bool ShapeFromName(const char* name, Shape& shape);
+
+struct GenSector {
+    int number = 0;                  // 1 to 1000
+    std::vector<int> exits;          // at most six, each 1 to 1000
+    int portClass = -1;              // -1 to 8
+    int extraValue = 0;              // signed 16-bit
+};
+
+struct GenMap {
+    int dockSector = 0;
+    std::vector<std::pair<int, std::string>> notes;        // sector, text (at most 60)
+    std::vector<std::pair<int, std::vector<int>>> ports;   // sector, three figures
+    std::vector<GenSector> sectors;                        // ascending by number
+};
+
+GenMap Generate(Shape shape, std::uint64_t seed);
+
+// The map file: CR LF line ends, ending right after the last sector line.
+std::string MapText(const GenMap& map);
+
+}  // namespace mapgen
