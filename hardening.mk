@@ -35,10 +35,10 @@ coverage:
 	$(CMAKE) --build build-coverage -j $(CHECK_JOBS)
 	find build-coverage -name '*.gcda' -delete
 	cd build-coverage && ctest --output-on-failure -j $(CHECK_JOBS)
-	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'build.*/' \
+	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' --exclude 'build.*/' \
 	  --exclude-unreachable-branches --exclude-throw-branches \
 	  --txt build-coverage/coverage-lines.txt --print-summary build-coverage
-	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'build.*/' \
+	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' --exclude 'build.*/' \
 	  --exclude-unreachable-branches --exclude-throw-branches \
 	  --branches --txt build-coverage/coverage-branches.txt build-coverage
 	@cat build-coverage/coverage-lines.txt build-coverage/coverage-branches.txt

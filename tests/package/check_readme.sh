@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the README's worked examples against the program: the small map
-# loads with exactly the report shown under it, and the trail line shown for
-# the example map is what asking for its length gives.
+# loads with exactly the report shown under it, the trail line shown for the
+# example map is what asking for its length gives, and the short session
+# prints what the README shows.
 #
 #   check_readme.sh README PROGRAM EXAMPLES_FOLDER
 set -u
@@ -53,5 +54,21 @@ else
       failed=1
     fi
   done < "$scratch/trail"
+fi
+# The short session: its first line is the command, run in the examples
+# folder, and the rest is what it prints.
+BlockAfter '^A short session on the example map' > "$scratch/session"
+command=$(head -n 1 "$scratch/session" | sed -n 's/^\$ //p')
+if [ -z "$command" ]; then
+  echo "the README shows no short session"
+  failed=1
+else
+  tail -n +2 "$scratch/session" > "$scratch/session.shown"
+  (cd "$examples" && PATH="$(dirname "$program"):$PATH" timeout 30 bash -c "$command") | Shown > "$scratch/session.real"
+  if ! cmp -s "$scratch/session.shown" "$scratch/session.real"; then
+    echo "the short session differs (README, then program):"
+    diff "$scratch/session.shown" "$scratch/session.real"
+    failed=1
+  fi
 fi
 exit $failed
