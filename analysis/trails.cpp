@@ -16,7 +16,7 @@ using universe::kMaxSector;
 std::uint16_t visitMarks[kMaxSector + 1][2];
 std::uint16_t lastGeneration = 0;
 
-std::uint32_t NewGeneration() {
+std::uint16_t NewGeneration() {
     if (++lastGeneration == 0) {
         for (auto& marks : visitMarks) marks[0] = marks[1] = 0;
         lastGeneration = 1;
@@ -40,7 +40,7 @@ bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk) {
     int cameFromFirstExit = sector.exits[0] == walk.previous ? 1 : 0;
     std::uint16_t& mark = visitMarks[walk.current][cameFromFirstExit];
     if (mark == walk.generation) return false;
-    mark = static_cast<std::uint16_t>(walk.generation);
+    mark = walk.generation;
     return true;
 }
 

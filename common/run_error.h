@@ -14,20 +14,18 @@ struct StopPlace {
 };
 
 constexpr std::uint16_t kSegmentConsole = 0x0001;
-constexpr std::uint16_t kSegmentProgram = 0x0010;
 constexpr std::uint16_t kSegmentDataFile = 0x0020;
 constexpr std::uint16_t kSegmentTextInput = 0x0021;
-constexpr std::uint16_t kSegmentBackDoors = 0x0030;
 
 constexpr const char* kProgramName = "zenthoria-trails";
+
+// Writes "zenthoria-trails: <explanation>" and a LF to standard error.
+void Explain(const char* explanation);
 
 // Sends all console output to standard output, then writes
 // "Runtime error NNN at SSSS:OOOO." CR LF there, then
 // "zenthoria-trails: <explanation>" and a LF to standard error, and ends the
 // process with `code` as its exit status.
-// Writes "zenthoria-trails: <explanation>" and a LF to standard error.
-void Explain(const char* explanation);
-
 [[noreturn]] void RunError(int code, StopPlace place, const char* explanation);
 
 }  // namespace common

@@ -38,7 +38,14 @@ const unsigned char* fuzzKeyboard = nullptr;
 std::size_t fuzzKeyboardLeft = 0;
 #endif
 
-void RecordBreak(int) { breakRecorded = 1; }
+// Set when the break came from another process (kill) rather than from the
+// terminal's interrupt key, which the terminal itself may have echoed as "^C".
+volatile std::sig_atomic_t breakSentByProcess = 0;
+
+void RecordBreak(int, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code <= 0) breakSentByProcess = 1;
+    breakRecorded = 1;
+}
 
 int WriteAll(int fd, const char* bytes, std::size_t count) {
 #ifdef ZENTHORIA_FUZZ
@@ -56,9 +63,10 @@ int WriteAll(int fd, const char* bytes, std::size_t count) {
     return 0;
 }
 
-// A terminal that echoes control characters has already shown "^C" itself.
+// A terminal that echoes control characters has already shown "^C" itself
+// when its interrupt key made the break.
 bool TerminalShowedCaretC() {
-    if (!inputIsTerminal) return false;
+    if (!inputIsTerminal || breakSentByProcess) return false;
     termios modes {};
     if (tcgetattr(STDIN_FILENO, &modes) != 0) return false;
     return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ECHOCTL) != 0;
@@ -73,10 +81,6 @@ bool TerminalShowedCaretC() {
         WriteAll(STDOUT_FILENO, "^C\r\n", 4);
     }
     EndProcess(255);
-}
-
-void CheckBreak() {
-    if (breakRecorded) EndWithBreak();
 }
 
 // Waits until standard input can be read or a break arrives. The break signal
@@ -132,11 +136,15 @@ int FillInput() {
 
 }  // namespace
 
+void CheckBreak() {
+    if (breakRecorded) EndWithBreak();
+}
+
 void SetUpConsole() {
     struct sigaction onBreak {};
-    onBreak.sa_handler = RecordBreak;
+    onBreak.sa_sigaction = RecordBreak;
     sigemptyset(&onBreak.sa_mask);
-    onBreak.sa_flags = 0;  // no SA_RESTART: a waiting read is interrupted
+    onBreak.sa_flags = SA_SIGINFO;  // no SA_RESTART: a waiting read is interrupted
     sigaction(SIGINT, &onBreak, nullptr);
     signal(SIGPIPE, SIG_IGN);
     outputIsTerminal = isatty(STDOUT_FILENO) != 0;

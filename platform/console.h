@@ -23,6 +23,11 @@ int WriteConsole(const char* bytes, std::size_t count);
 // Writes CR LF; on a terminal the line is shown at once.
 int WriteConsoleLineEnd();
 
+// Ends the program with exit status 255 when a break has been recorded: what
+// the console has written reaches standard output, then "^C" (unless the
+// terminal has already echoed it) and a line end.
+void CheckBreak();
+
 // Hands everything written so far to standard output. Returns 0 or an errno.
 int FlushConsole();
 

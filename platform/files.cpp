@@ -2,6 +2,8 @@
 // becomes a DOS error number.
 #include "platform/files.h"
 
+#include "platform/console.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -32,9 +34,13 @@ bool DirectoryPartMissing(const char* path) {
 
 int OpenForReading(const char* name, int& descriptor) {
     int fd;
-    do {
-        fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // A FIFO's open waits for its writer, and a read may wait for data; the
+    // break key interrupts either wait and ends the program.
+    for (;;) {
+        fd = open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) break;
+        CheckBreak();
+    }
     if (fd < 0) return errno;
     struct stat info {};
     if (fstat(fd, &info) != 0) {
@@ -46,10 +52,6 @@ int OpenForReading(const char* name, int& descriptor) {
         close(fd);
         return EISDIR;
     }
-    // Opened without blocking so that a FIFO with no writer cannot hang the
-    // open; reads block as usual.
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     descriptor = fd;
     return 0;
 }
@@ -65,6 +67,7 @@ int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::
             got = 0;
             return errno;
         }
+        CheckBreak();
     }
 }
 

@@ -7,11 +7,12 @@
 namespace platform {
 
 // Opens `name` read-only. Returns 0 and sets `descriptor`, or returns an errno.
-// A directory is refused with EISDIR; a FIFO without a writer does not block.
+// A directory is refused with EISDIR. A break (Ctrl-C) during a wait for a
+// FIFO's writer ends the program.
 int OpenForReading(const char* name, int& descriptor);
 
 // Reads up to `capacity` bytes. Returns 0 with `got` (0 at the end of the file)
-// or an errno; an interrupted read is retried.
+// or an errno; an interrupted read is retried, and a break ends the program.
 int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got);
 
 void CloseFile(int descriptor);

@@ -20,8 +20,6 @@ constexpr int kNoteTextColumn = 7;
 constexpr std::int32_t kMinInt16 = -32768;
 constexpr std::int32_t kMaxInt16 = 32767;
 
-// Defined after the rarely used explanation, so that the compiler places the
-// source of every load beside the file buffer, not a page apart.
 common::Message explanation;
 TextSource dataFile;
 

@@ -283,6 +283,19 @@ TEST_F(TerminalRun, CtrlCAtTheFileNamePromptShowsOneCaretCAndEndsWith255) {
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "^C\r\r\n");
 }
 
+// A break sent by another process is not echoed by the terminal, so the
+// program shows the "^C" itself.
+TEST_F(TerminalRun, BreakSentByAnotherProcessShowsOneCaretC) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+}
+
 TEST_F(TerminalRun, CtrlCAfterPartOfANameIsTypedStillEndsWith255) {
     Start({});
     ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
@@ -466,6 +479,49 @@ TEST_F(RedirectedRun, AClosedStandardInputStopsWith6) {
     EXPECT_EQ(WEXITSTATUS(status), 6);
     EXPECT_EQ(shown, std::string(kNamePrompt) + "Runtime error 006 at 0021:0002.\r\n");
     EXPECT_EQ(errors, "zenthoria-trails: cannot read standard input: Bad file descriptor\n");
+}
+
+// A map named as a FIFO is read once its writer comes, however late; a break
+// while the program waits for that writer ends it with 255.
+TEST_F(RedirectedRun, AFifoMapWaitsForItsWriterAndABreakEndsTheWait) {
+    std::string fifo = folder_ + "/late.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_ = Spawn(folder_, {"late.dat"}, nothing, output[1], STDERR_FILENO);
+    ASSERT_GE(pid_, 0);
+    close(nothing);
+    close(output[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(StillRunning());
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);   // fails at once without a reader
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    ASSERT_EQ(write(writer, kMap, sizeof kMap - 1), static_cast<ssize_t>(sizeof kMap - 1));
+    close(writer);
+    std::string shown = ReadAll(output[0]);
+    close(output[0]);
+    int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(shown.rfind("Space Dock location 3\r\n", 0), 0u) << "shown: " << shown;
+
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_ = Spawn(folder_, {"late.dat"}, nothing, output[1], STDERR_FILENO);
+    ASSERT_GE(pid_, 0);
+    close(nothing);
+    close(output[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(StillRunning());
+    ASSERT_EQ(kill(pid_, SIGINT), 0);
+    shown = ReadAll(output[0]);
+    close(output[0]);
+    status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(shown, "^C\r\n");
+    unlink(fifo.c_str());
 }
 
 // A break while input comes from a pipe: no terminal has shown "^C", so the
