@@ -76,11 +76,16 @@ inline bool Peek(TextSource& source, unsigned char& c) {
     return true;
 }
 
-// Consumes the character just peeked, counting line ends as an editor would:
-// a CR, or a LF that does not follow a CR.
+// Counts line ends as an editor would: a CR, or a LF that does not follow a
+// CR. `last` is the character taken before `c`.
+inline void CountLineEnd(unsigned char c, unsigned char last, long long& line) {
+    if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+}
+
+// Consumes the character just peeked.
 inline void Take(TextSource& source, unsigned char c) {
     ++source.next;
-    if (c == '\r' || (c == '\n' && source.lastTaken != '\r')) ++source.line;
+    CountLineEnd(c, source.lastTaken, source.line);
     source.lastTaken = c;
 }
 
@@ -211,7 +216,7 @@ void SkipToNextLine(TextSource& source) {
                 break;
             }
             ++p;
-            if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+            CountLineEnd(c, last, line);
             last = c;
             if (c == '\r') {
                 atLineEnd = true;
@@ -241,7 +246,7 @@ void SkipBlanks(TextSource& source) {
         while (p != end) {
             unsigned char c = *p;
             if (c > ' ' || c == kCtrlZ) break;
-            if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+            CountLineEnd(c, last, line);
             last = c;
             ++p;
         }
@@ -299,7 +304,6 @@ inline bool ReadNumberQuickly(TextSource& source, std::int32_t& value) {
 }
 
 std::int32_t ReadNumberSlowly(TextSource& source) {
-    source.badNumber = false;
     source.tokenLength = 0;
     SkipBlanks(source);
     source.tokenLine = source.line;
@@ -532,9 +536,7 @@ void EndNumberRead(TextSource& source, const char* field) {
 }
 
 std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, const char* field) {
-    source.badNumber = false;
-    std::int32_t value = 0;
-    if (!ReadNumberQuickly(source, value)) value = ReadNumberSlowly(source);
+    std::int32_t value = ReadNumber(source);
     if (value < lo || value > hi) {
         static common::Message explanation;
         common::ClearMessage(explanation);

@@ -171,6 +171,15 @@ protected:
         return -1;
     }
 
+    // Waits for the end as WaitForEnd does and returns the exit status; a run
+    // that did not exit (a signal, a timeout) is a failure and gives -1.
+    int ExitCode() {
+        int status = WaitForEnd();
+        if (status >= 0 && WIFEXITED(status)) return WEXITSTATUS(status);
+        ADD_FAILURE() << "the program did not exit: wait status " << status << ", screen: " << screen_;
+        return -1;
+    }
+
     // True while the program runs (it is waiting for input, say).
     bool StillRunning() {
         int status = 0;
@@ -238,9 +247,7 @@ TEST_F(TerminalRun, PromptsAppearBeforeInputAndTypedLinesShowOnce) {
 
     screen_.clear();
     Type("0\r");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
     EXPECT_EQ(screen_, "0\r\n");
 }
 
@@ -252,9 +259,7 @@ TEST_F(TerminalRun, BlankLinesAtTheBackDoorPromptAreSkippedWithoutANewPrompt) {
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
     EXPECT_EQ(screen_, std::string("\r\n   \r\n3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
     Type("0\r");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
 }
 
 // Ctrl-C at either prompt: the terminal has shown "^C"; the program adds only
@@ -264,9 +269,7 @@ TEST_F(TerminalRun, CtrlCAtTheBackDoorPromptShowsOneCaretCAndEndsWith255) {
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
     EXPECT_TRUE(StillRunning());
     Type("\x03");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
     EXPECT_EQ(CountOf(screen_, "^C"), 1u);
     EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
@@ -277,9 +280,7 @@ TEST_F(TerminalRun, CtrlCAtTheFileNamePromptShowsOneCaretCAndEndsWith255) {
     ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
     EXPECT_TRUE(StillRunning());
     Type("\x03");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "^C\r\r\n");
 }
 
@@ -290,9 +291,7 @@ TEST_F(TerminalRun, BreakSentByAnotherProcessShowsOneCaretC) {
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
     EXPECT_TRUE(StillRunning());
     ASSERT_EQ(kill(pid_, SIGINT), 0);
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
 }
 
@@ -302,9 +301,7 @@ TEST_F(TerminalRun, CtrlCAfterPartOfANameIsTypedStillEndsWith255) {
     Type("map");
     ASSERT_TRUE(ReadUntilScreenEndsWith("map")) << "screen: " << screen_;
     Type("\x03");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "map^C\r\r\n");
 }
 
@@ -314,9 +311,7 @@ TEST_F(TerminalRun, CtrlDAtTheBackDoorPromptEndsWithStatus0) {
     Start({"map.dat"});
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
     Type("\x04");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
     EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "\r\r\n");
     EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
 }
@@ -325,9 +320,7 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
     Start({});
     ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
     Type("\x04");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
     // Only the read that meets the end writes a line end; the back-door prompt
     // then finds the console ended and the run stops right after it.
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "\r\r\n" + "Okay, initializing with empty space.\r\r\n" +
@@ -341,9 +334,7 @@ TEST_F(TerminalRun, CtrlCOnATerminalWithoutEchoIsShownByTheProgram) {
     Start({"map.dat"}, ECHO);
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
     Type("\x03");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
 }
 
@@ -359,9 +350,7 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
     ASSERT_TRUE(ReadUntilScreenEndsWith("3")) << "screen: " << screen_;
     EXPECT_TRUE(StillRunning());
     Type("\x04");
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status << ", screen: " << screen_;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
     EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
 }
 
@@ -501,9 +490,7 @@ TEST_F(RedirectedRun, AFifoMapWaitsForItsWriterAndABreakEndsTheWait) {
     close(writer);
     std::string shown = ReadAll(output[0]);
     close(output[0]);
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(), 0);
     EXPECT_EQ(shown.rfind("Space Dock location 3\r\n", 0), 0u) << "shown: " << shown;
 
     ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
@@ -517,9 +504,7 @@ TEST_F(RedirectedRun, AFifoMapWaitsForItsWriterAndABreakEndsTheWait) {
     ASSERT_EQ(kill(pid_, SIGINT), 0);
     shown = ReadAll(output[0]);
     close(output[0]);
-    status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     EXPECT_EQ(shown, "^C\r\n");
     unlink(fifo.c_str());
 }
@@ -553,9 +538,7 @@ TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
     shown += ReadAll(output[0]);
     close(output[0]);
     close(input[1]);
-    int status = WaitForEnd();
-    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ExitCode(), 255);
     std::size_t prompt = shown.find(kBackDoorPrompt);
     EXPECT_EQ(shown.substr(prompt + sizeof kBackDoorPrompt - 1), "^C\r\n");
 }
