@@ -16,6 +16,9 @@ cd "$scratch" || exit 1
 failed=0
 # run NAME WAIT_FOR KEYS... : starts the program on a terminal; once WAIT_FOR
 # has appeared on the screen, types each KEYS argument in turn, a moment apart.
+# script(1) starts the program through $SHELL -c; the exec makes the program
+# the only process on the terminal, since a shell such as dash left waiting
+# there would itself be killed by the Ctrl-C and turn the status into 130.
 run() {
   local name=$1 wait_for=$2
   shift 2
@@ -27,7 +30,7 @@ run() {
     done
     for keys in "$@"; do printf '%b' "$keys"; sleep 0.3; done
     sleep 1
-  } | timeout 30 script -qec "$program $args" /dev/null > screen
+  } | timeout 30 script -qec "exec $program $args" /dev/null > screen
   got=$?
 }
 expect() {  # expect NAME STATUS SCREEN
