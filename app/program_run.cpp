@@ -4,6 +4,8 @@
 #include "analysis/back_doors.h"
 #include "analysis/trails.h"
 #include "common/console_out.h"
+#include "common/message.h"
+#include "common/run_error.h"
 #include "platform/console.h"
 #include "universe/data_file.h"
 #include "universe/universe.h"
@@ -18,7 +20,20 @@ universe::TextSource theConsole;
 universe::LineText typedName;
 char typedNameChars[universe::kMaxLineLength + 1];
 
+constexpr common::StopPlace kCutNamePlace {common::kSegmentProgram, 0x0003};
+
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// A typed name that the console had to cut would open another file than the
+// one typed: the run stops with "path not found" instead.
+[[noreturn]] void StopOnCutName() {
+    static common::Message explanation;
+    common::ClearMessage(explanation);
+    common::AppendText(explanation, "the typed file name is longer than ");
+    common::AppendNumber(explanation, static_cast<long long>(platform::kConsoleLineLength));
+    common::AppendText(explanation, " characters (a longer name can be given as the command-line word)");
+    common::RunError(3, kCutNamePlace, explanation.text);
+}
 
 }  // namespace
 
@@ -53,6 +68,7 @@ bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileNa
     if (SplitCommandLine(argc, argv, fileName) == 1) return true;
     common::WriteText("Name of data file?  ");
     universe::ReadLineText(console, universe::kMaxLineLength, typedName);
+    if (platform::ConsoleLineWasCut()) StopOnCutName();
     universe::SkipToNextLine(console);
     for (std::size_t i = 0; i < typedName.length; ++i) typedNameChars[i] = typedName.chars[i];
     typedNameChars[typedName.length] = '\0';

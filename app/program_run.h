@@ -22,7 +22,8 @@ int SplitCommandLine(int argc, char** argv, FileName& word);
 
 // The single command-line word, or else the line typed at the prompt
 // "Name of data file?  " (blanks included; empty when the console has ended).
-// Returns true when the name is the command-line word.
+// Returns true when the name is the command-line word. A typed line longer
+// than the console keeps stops the program with run-time error 3.
 bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
 
 // The whole run; returns the exit status of a normal end.

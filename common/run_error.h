@@ -14,6 +14,7 @@ struct StopPlace {
 };
 
 constexpr std::uint16_t kSegmentConsole = 0x0001;
+constexpr std::uint16_t kSegmentProgram = 0x0010;
 constexpr std::uint16_t kSegmentDataFile = 0x0020;
 constexpr std::uint16_t kSegmentTextInput = 0x0021;
 

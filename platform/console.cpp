@@ -29,8 +29,19 @@ std::size_t inputPosition = 0;
 std::size_t inputLength = 0;
 bool inputAtEnd = false;     // read() has returned 0
 bool consoleEnded = false;   // a read has met the end and said so
+bool lineCut = false;        // the last line had more bytes than were kept
+
+// The line the screen is on: the bytes written since the last line end, of
+// which the first kOpenLineCapacity are kept (a prompt fits), so that it can
+// be shown again when the program resumes after a stop. The bytes still in
+// outputBuffer from lineStart on belong to it too.
+constexpr std::size_t kOpenLineCapacity = 256;
+char openLine[kOpenLineCapacity];
+std::size_t openLineBytes = 0;   // handed to standard output, kept or not
+std::size_t lineStart = 0;       // where the open line begins in outputBuffer
 
 volatile std::sig_atomic_t breakRecorded = 0;
+volatile std::sig_atomic_t resumed = 0;   // SIGCONT: the program was stopped
 
 #ifdef ZENTHORIA_FUZZ
 std::jmp_buf* fuzzStop = nullptr;
@@ -46,6 +57,8 @@ void RecordBreak(int, siginfo_t* info, void*) {
     if (info != nullptr && info->si_code <= 0) breakSentByProcess = 1;
     breakRecorded = 1;
 }
+
+void RecordResume(int) { resumed = 1; }
 
 int WriteAll(int fd, const char* bytes, std::size_t count) {
 #ifdef ZENTHORIA_FUZZ
@@ -83,20 +96,52 @@ bool TerminalShowedCaretC() {
     EndProcess(255);
 }
 
-// Waits until standard input can be read or a break arrives. The break signal
-// is blocked between the test of the flag and the wait, so a break that comes
-// just before the wait still interrupts it.
+bool LineIsOpen() { return openLineBytes > 0 || outputLength > lineStart; }
+
+// Adds the open line's bytes in outputBuffer to openLine before they are
+// handed to standard output.
+void KeepOpenLine() {
+    std::size_t count = outputLength - lineStart;
+    std::size_t kept = openLineBytes < kOpenLineCapacity ? openLineBytes : kOpenLineCapacity;
+    std::size_t room = kOpenLineCapacity - kept;
+    std::size_t part = count < room ? count : room;
+    for (std::size_t i = 0; i < part; ++i) openLine[kept + i] = outputBuffer[lineStart + i];
+    openLineBytes += count;
+    lineStart = 0;
+}
+
+// After a stop (Ctrl-Z) and a resume the screen holds whatever the shell
+// wrote meanwhile: the line the program waits on, its prompt, is written
+// again on a new line. Only a terminal's screen gets it.
+void ShowOpenLineAgain() {
+    if (!inputIsTerminal || !outputIsTerminal || openLineBytes == 0) return;
+    WriteAll(STDOUT_FILENO, "\r\n", 2);
+    WriteAll(STDOUT_FILENO, openLine, openLineBytes < kOpenLineCapacity ? openLineBytes : kOpenLineCapacity);
+}
+
+// Waits until standard input can be read or a break arrives; a resume after a
+// stop shows the open line again and waits on. The break and resume signals
+// are blocked between the tests of their flags and the wait, so one that
+// comes just before the wait still interrupts it. A resume before the wait
+// began left nothing to show again.
 void WaitForInput() {
-    sigset_t breakOnly;
+    sigset_t held;
     sigset_t previous;
-    sigemptyset(&breakOnly);
-    sigaddset(&breakOnly, SIGINT);
-    sigprocmask(SIG_BLOCK, &breakOnly, &previous);
-    if (!breakRecorded) {
-        pollfd input {STDIN_FILENO, POLLIN, 0};
-        sigset_t waitMask = previous;
-        sigdelset(&waitMask, SIGINT);
-        ppoll(&input, 1, nullptr, &waitMask);
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGCONT);
+    sigprocmask(SIG_BLOCK, &held, &previous);
+    resumed = 0;
+    sigset_t waitMask = previous;
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGCONT);
+    pollfd input {STDIN_FILENO, POLLIN, 0};
+    while (!breakRecorded) {
+        if (resumed) {
+            resumed = 0;
+            ShowOpenLineAgain();
+        }
+        if (ppoll(&input, 1, nullptr, &waitMask) >= 0 || errno != EINTR) break;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     CheckBreak();
@@ -146,12 +191,21 @@ void SetUpConsole() {
     sigemptyset(&onBreak.sa_mask);
     onBreak.sa_flags = SA_SIGINFO;  // no SA_RESTART: a waiting read is interrupted
     sigaction(SIGINT, &onBreak, nullptr);
+    struct sigaction onResume {};
+    onResume.sa_handler = RecordResume;
+    sigemptyset(&onResume.sa_mask);
+    onResume.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &onResume, nullptr);
+    // A closed pipe and a file-size limit make the write fail instead of
+    // ending the process.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     outputIsTerminal = isatty(STDOUT_FILENO) != 0;
     inputIsTerminal = isatty(STDIN_FILENO) != 0;
 }
 
 int FlushConsole() {
+    KeepOpenLine();
     int error = WriteAll(STDOUT_FILENO, outputBuffer, outputLength);
     outputLength = 0;
     return error;
@@ -176,14 +230,26 @@ ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
 
 int WriteConsoleLineEnd() {
     int error = WriteConsole("\r\n", 2);
-    if (error == 0 && outputIsTerminal) error = FlushConsole();
-    return error;
+    if (error != 0) return error;
+    openLineBytes = 0;
+    lineStart = outputLength;
+    return outputIsTerminal ? FlushConsole() : 0;
 }
+
+bool ConsoleLineWasCut() { return lineCut; }
 
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError) {
     length = 0;
+    lineCut = false;
     CheckBreak();
-    if (consoleEnded) return LineStatus::kEnded;
+    if (consoleEnded) {
+        // A prompt written after the end of input still gets its line end.
+        if (LineIsOpen()) {
+            osError = WriteConsoleLineEnd();
+            if (osError != 0) return LineStatus::kWriteFailed;
+        }
+        return LineStatus::kEnded;
+    }
     bool anyByte = false;
     for (;;) {
         if (inputPosition == inputLength && !inputAtEnd) {
@@ -210,8 +276,12 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
         unsigned char byte = inputBuffer[inputPosition++];
         if (byte == '\n') break;
         anyByte = true;
-        if (KeepConsoleByte(byte) && length < kConsoleLineLength) {
-            text[length++] = static_cast<char>(byte);
+        if (KeepConsoleByte(byte)) {
+            if (length < kConsoleLineLength) {
+                text[length++] = static_cast<char>(byte);
+            } else {
+                lineCut = true;
+            }
         }
     }
     if (!inputIsTerminal) {
@@ -245,6 +315,9 @@ void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size
     inputLength = 0;
     inputAtEnd = false;
     consoleEnded = false;
+    lineCut = false;
+    openLineBytes = 0;
+    lineStart = 0;
     breakRecorded = 0;
 }
 
@@ -253,6 +326,7 @@ void EndFuzzInput() {
     fuzzKeyboard = nullptr;
     fuzzKeyboardLeft = 0;
     outputLength = 0;
+    lineStart = 0;
 }
 #endif
 

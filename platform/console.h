@@ -12,8 +12,9 @@ namespace platform {
 
 constexpr std::size_t kConsoleLineLength = 126;  // most characters one typed line delivers
 
-// Installs the break handler, ignores SIGPIPE (a closed pipe becomes a write
-// error) and notes whether standard input and output are terminals.
+// Installs the break handler and the resume handler (SIGCONT), ignores SIGPIPE
+// and SIGXFSZ (a closed pipe or a file-size limit becomes a write error) and
+// notes whether standard input and output are terminals.
 void SetUpConsole();
 
 // Appends bytes to the screen output. Returns 0, or the errno of a failed write.
@@ -44,9 +45,16 @@ enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 // to 255 are kept, at most the first kConsoleLineLength of them, into `text`;
 // `length` tells how many. When input is not a terminal the kept text and CR LF
 // are echoed. The first read that meets the end of input writes CR LF and
-// returns kEnded, as do all reads after it. A break (Ctrl-C) ends the program
-// with exit status 255.
+// returns kEnded, as do all reads after it; a later read also writes CR LF
+// when something (a prompt) has been written since the last line end. A break
+// (Ctrl-C) ends the program with exit status 255. When the program is stopped
+// and resumed while it waits on a terminal, the line it waits on (its prompt)
+// is written again on a new line.
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError);
+
+// True when the line the last ReadConsoleLine delivered held more than
+// kConsoleLineLength bytes of code 32 to 255, so that some were not kept.
+bool ConsoleLineWasCut();
 
 // Ends the process with `status`. Output not yet flushed is lost.
 [[noreturn]] void EndProcess(int status);

@@ -58,6 +58,9 @@ int OpenForReading(const char* name, int& descriptor) {
 
 int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
     for (;;) {
+        // A long load writes nothing to the console, where a break is
+        // otherwise noticed: each read looks for one first.
+        CheckBreak();
         ssize_t count = read(descriptor, buffer, capacity);
         if (count >= 0) {
             got = static_cast<std::size_t>(count);
@@ -67,7 +70,6 @@ int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::
             got = 0;
             return errno;
         }
-        CheckBreak();
     }
 }
 

@@ -12,7 +12,9 @@ namespace platform {
 int OpenForReading(const char* name, int& descriptor);
 
 // Reads up to `capacity` bytes. Returns 0 with `got` (0 at the end of the file)
-// or an errno; an interrupted read is retried, and a break ends the program.
+// or an errno; an interrupted read is retried. A break recorded before the
+// read, or during a wait in it, ends the program, so a source that never ends
+// (a device, a FIFO whose writer goes on) cannot keep the program from it.
 int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got);
 
 void CloseFile(int descriptor);

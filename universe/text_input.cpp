@@ -30,8 +30,9 @@ void ResetPosition(TextSource& source, const unsigned char* bytes, std::size_t c
 }
 
 // Fetches more bytes into the source's buffer. Returns false when none remain.
+// An ended console is still asked, as it ends a prompt written since.
 bool Refill(TextSource& source) {
-    if (source.physicalEnd) return false;
+    if (source.physicalEnd && source.kind != SourceKind::kConsole) return false;
     switch (source.kind) {
         case SourceKind::kMemory:
             break;
