@@ -17,6 +17,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -103,14 +105,36 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        for (pid_t process : {pid_, writer_}) {
+            if (process > 0) {
+                kill(process, SIGKILL);
+                waitpid(process, nullptr, 0);
+            }
         }
         if (master_ >= 0) close(master_);
-        std::string mapPath = folder_ + "/map.dat";
-        unlink(mapPath.c_str());
+        scratchFiles_.push_back("map.dat");
+        for (const std::string& name : scratchFiles_) unlink((folder_ + "/" + name).c_str());
         rmdir(folder_.c_str());
+    }
+
+    // Makes `name` in the scratch folder a FIFO, and starts a writer that
+    // sends `head` and then `line` over and over, until the reader goes away.
+    void StartEndlessWriter(const std::string& name, const std::string& head, const std::string& line) {
+        std::string path = folder_ + "/" + name;
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        scratchFiles_.push_back(name);
+        std::string lines;
+        while (lines.size() < 65536) lines += line;
+        writer_ = fork();
+        ASSERT_GE(writer_, 0) << std::strerror(errno);
+        if (writer_ == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            int fd = open(path.c_str(), O_WRONLY);
+            if (fd < 0 || write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size())) _exit(1);
+            while (write(fd, lines.data(), lines.size()) > 0) {
+            }
+            _exit(0);
+        }
     }
 
     // Starts the program with `args` on a new terminal; `localOff` clears
@@ -203,7 +227,9 @@ protected:
 
     std::string screen_;
     std::string folder_;
+    std::vector<std::string> scratchFiles_;   // made by a test, removed at its end
     pid_t pid_ = -1;
+    pid_t writer_ = -1;    // a process feeding a FIFO map
     int endStatus_ = -1;   // wait status of a program StillRunning saw end
 
 private:
@@ -321,12 +347,70 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
     ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
     Type("\x04");
     EXPECT_EQ(ExitCode(), 0);
-    // Only the read that meets the end writes a line end; the back-door prompt
-    // then finds the console ended and the run stops right after it.
+    // The read that meets the end writes a line end; the back-door prompt then
+    // finds the console ended, ends its own line and the run stops.
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "\r\r\n" + "Okay, initializing with empty space.\r\r\n" +
                            "length of trail to dead end sectors:\r\r\n" +
                            " 1:   0.   2:   0.   3:   0.   4:   0.   5:   0.   6:   0.   7:   0.   8:   0.  \r\r\n" +
-                           "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt);
+                           "\r\r\n" + "Sectors with maximum trails:\r\r\n" + "\r\r\n" + "\r\r\n" + kBackDoorPrompt +
+                           "\r\r\n");
+}
+
+// Ctrl-C while a map that never ends is being read, with nothing written
+// meanwhile: the break ends the load as it ends a wait at a prompt, one "^C"
+// (the terminal's) and the program's line end.
+TEST_F(TerminalRun, CtrlCEndsTheLoadOfAnEndlessFifo) {
+    const std::string map(kMap);
+    StartEndlessWriter("endless.dat", map.substr(0, map.find("1 2 2 3")), "1 1 2 -1 0\r\n");
+    Start({"endless.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith("Info for 0 ports\r\r\n")) << "screen: " << screen_;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(StillRunning());
+    auto typed = Clock::now();
+    Type("\x03");
+    EXPECT_EQ(ExitCode(), 255);
+    EXPECT_LT(Clock::now() - typed, std::chrono::seconds(2));
+    EXPECT_EQ(screen_, "Space Dock location 3\r\r\nInfo for 0 notes \r\r\nInfo for 0 ports\r\r\n^C\r\r\n");
+}
+
+TEST_F(TerminalRun, CtrlCEndsTheLoadOfDevZero) {
+    Start({"/dev/zero"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(StillRunning());
+    auto typed = Clock::now();
+    Type("\x03");
+    EXPECT_EQ(ExitCode(), 255);
+    EXPECT_LT(Clock::now() - typed, std::chrono::seconds(2));
+    EXPECT_EQ(screen_, "^C\r\r\n");
+}
+
+// Stopped and resumed while it waits at a prompt (Ctrl-Z, then fg), the
+// program writes the prompt again on a new line, and the answer goes on.
+TEST_F(TerminalRun, APromptIsWrittenAgainWhenTheProgramIsResumed) {
+    for (const char* prompt : {kNamePrompt, kBackDoorPrompt}) {
+        SCOPED_TRACE(prompt);
+        if (prompt == kNamePrompt) {
+            Start({});
+        } else {
+            Type("map.dat\r");
+        }
+        ASSERT_TRUE(ReadUntilScreenEndsWith(prompt)) << "screen: " << screen_;
+        screen_.clear();
+        ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid_, &status, WUNTRACED), pid_);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        ASSERT_EQ(kill(pid_, SIGCONT), 0);
+        ASSERT_TRUE(ReadUntilScreenEndsWith(std::string("\r\r\n") + prompt)) << "screen: " << screen_;
+        EXPECT_EQ(screen_, std::string("\r\r\n") + prompt);
+        if (prompt == kNamePrompt) screen_.clear();
+    }
+    screen_.clear();
+    Type("3\r");
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    Type("0\r");
+    EXPECT_EQ(ExitCode(), 0);
 }
 
 // A terminal that does not echo leaves showing the break to the program.
@@ -359,9 +443,11 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
 class RedirectedRun : public TerminalRun {};
 
 // Starts the program in `folder` with standard input, output and error on
-// the given descriptors (-1 leaves it closed). The descriptors are first
-// copied above 2, so that any of them may itself be 0, 1 or 2.
-pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int input, int output, int errors) {
+// the given descriptors (-1 leaves it closed) and files limited to
+// `fileSizeLimit` bytes. The descriptors are first copied above 2, so that
+// any of them may itself be 0, 1 or 2.
+pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int input, int output, int errors,
+            rlim_t fileSizeLimit = RLIM_INFINITY) {
     std::vector<std::string> words {ZENTHORIA_BINARY};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -380,6 +466,8 @@ pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int
         }
     }
     if (chdir(folder.c_str()) != 0) _exit(126);
+    rlimit limit {fileSizeLimit, fileSizeLimit};
+    if (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -388,8 +476,8 @@ pid_t Spawn(const std::string& folder, const std::vector<std::string>& args, int
 // the program when it has not ended within kPatience. What it writes to a
 // pipe must fit in the pipe, as it is read only afterwards.
 int RunRedirected(const std::string& folder, const std::vector<std::string>& args, int input, int output,
-                  int errors) {
-    pid_t pid = Spawn(folder, args, input, output, errors);
+                  int errors, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    pid_t pid = Spawn(folder, args, input, output, errors, fileSizeLimit);
     if (pid < 0) return -1;
     auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
@@ -451,6 +539,33 @@ TEST_F(RedirectedRun, AnUnwritableStandardOutputStopsWith101) {
     close(nothing);
 }
 
+// A file-size limit fails a write as a full disk does (it would otherwise end
+// the program with SIGXFSZ): the bytes that fit are written, then 101.
+TEST_F(RedirectedRun, AFileSizeLimitOnStandardOutputStopsWith101) {
+    int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nothing, 0);
+    std::string outPath = folder_ + "/out.txt";
+    scratchFiles_.push_back("out.txt");
+    int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0) << std::strerror(errno);
+    int errorPipe[2];
+    ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+    int status = RunRedirected(folder_, {"map.dat"}, nothing, output, errorPipe[1], 64);
+    close(errorPipe[1]);
+    close(output);
+    close(nothing);
+    std::string errors = ReadAll(errorPipe[0]);
+    close(errorPipe[0]);
+    int written = open(outPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(written, 0);
+    std::string shown = ReadAll(written);
+    close(written);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 101);
+    EXPECT_EQ(errors, "zenthoria-trails: cannot write to standard output: File too large\n");
+    EXPECT_EQ(shown, "Space Dock location 3\r\nInfo for 0 notes \r\nInfo for 0 ports\r\nTota");
+}
+
 // A closed standard input cannot be read: DOS's "invalid handle", 6.
 TEST_F(RedirectedRun, AClosedStandardInputStopsWith6) {
     int output[2];
@@ -509,6 +624,46 @@ TEST_F(RedirectedRun, AFifoMapWaitsForItsWriterAndABreakEndsTheWait) {
     unlink(fifo.c_str());
 }
 
+// Read from `fd` until `want` has arrived or kPatience has passed.
+bool ReadUntilShown(int fd, const std::string& want, std::string& shown) {
+    auto deadline = Clock::now() + kPatience;
+    while (shown.find(want) == std::string::npos && Clock::now() < deadline) {
+        pollfd ready {fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char bytes[4096];
+        ssize_t count = read(fd, bytes, sizeof bytes);
+        if (count <= 0) break;
+        shown.append(bytes, static_cast<std::size_t>(count));
+    }
+    return shown.find(want) != std::string::npos;
+}
+
+// A stop and resume at a prompt on pipes changes nothing: there is no screen
+// to mend, and the transcript stays as it would be.
+TEST_F(RedirectedRun, AResumedPromptOnPipesIsNotWrittenAgain) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    pid_ = Spawn(folder_, {"map.dat"}, input[0], output[1], STDERR_FILENO);
+    ASSERT_GE(pid_, 0);
+    close(input[0]);
+    close(output[1]);
+    std::string shown;
+    ASSERT_TRUE(ReadUntilShown(output[0], kBackDoorPrompt, shown)) << "shown: " << shown;
+    ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_, &status, WUNTRACED), pid_);
+    ASSERT_EQ(kill(pid_, SIGCONT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(write(input[1], "0\n", 2), 2);
+    close(input[1]);
+    shown += ReadAll(output[0]);
+    close(output[0]);
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(shown.substr(shown.find(kBackDoorPrompt)), std::string(kBackDoorPrompt) + "0\r\n");
+}
+
 // A break while input comes from a pipe: no terminal has shown "^C", so the
 // program writes it, then CR LF, and ends with 255.
 TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
@@ -523,16 +678,7 @@ TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
     // The prompt arrives while the input pipe is still open and empty: the
     // program is waiting at the console.
     std::string shown;
-    auto deadline = Clock::now() + kPatience;
-    while (shown.find(kBackDoorPrompt) == std::string::npos && Clock::now() < deadline) {
-        pollfd ready {output[0], POLLIN, 0};
-        if (poll(&ready, 1, 100) <= 0) continue;
-        char bytes[4096];
-        ssize_t count = read(output[0], bytes, sizeof bytes);
-        if (count <= 0) break;
-        shown.append(bytes, static_cast<std::size_t>(count));
-    }
-    ASSERT_NE(shown.find(kBackDoorPrompt), std::string::npos) << "shown: " << shown;
+    ASSERT_TRUE(ReadUntilShown(output[0], kBackDoorPrompt, shown)) << "shown: " << shown;
     EXPECT_TRUE(StillRunning());
     ASSERT_EQ(kill(pid_, SIGINT), 0);
     shown += ReadAll(output[0]);
