@@ -5,6 +5,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE_MAP ?= examples/sol-frontier.dat
 PREFIX ?= /usr/local
 
+# Checks for what the build and the tests need and, run as root, installs
+# what is missing; otherwise it names the apt-get line to run, and fails.
+SETUP ?= bash tools/setup-machine.sh
+
 .PHONY: all build run test bench clean install package
 
 all: build
@@ -15,10 +19,23 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: $(BUILD_DIR)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/zenthoria-trails $(EXAMPLE_MAP)
+# Builds the program alone (no test library needed) and starts it; the build's
+# own output is kept in $(BUILD_DIR)/run-build.log and shown only on a failure,
+# so that the tool's report is what the screen shows.
+run:
+	@$(SETUP) --program
+	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CMAKE) -S . -B $(BUILD_DIR) > /dev/null
+	@test -x $(BUILD_DIR)/zenthoria-trails || echo "building $(BUILD_DIR)/zenthoria-trails ..."
+	@$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target zenthoria-trails > $(BUILD_DIR)/run-build.log 2>&1 \
+	  || { cat $(BUILD_DIR)/run-build.log; exit 1; }
+	@$(BUILD_DIR)/zenthoria-trails $(EXAMPLE_MAP)
 
-test: build
+# Sets the machine up, configures again (so that what the set-up installed is
+# found), builds everything and runs the whole suite.
+test:
+	@$(SETUP)
+	$(CMAKE) -S . -B $(BUILD_DIR) -DZENTHORIA_TESTS=ON
+	$(CMAKE) --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Installs under $(PREFIX), staged below $(DESTDIR) when that is set.
