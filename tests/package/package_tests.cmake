@@ -10,7 +10,7 @@ add_test(NAME manual.page
                  ${PROJECT_SOURCE_DIR}/README.md $<TARGET_FILE:zenthoria-trails> ${PROJECT_SOURCE_DIR}/examples)
 add_test(NAME readme.examples
          COMMAND bash ${package_tests}/check_readme.sh ${PROJECT_SOURCE_DIR}/README.md
-                 $<TARGET_FILE:zenthoria-trails> ${PROJECT_SOURCE_DIR}/examples)
+                 $<TARGET_FILE:zenthoria-trails>)
 add_test(NAME install.make
          COMMAND bash ${package_tests}/make_install_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 add_test(NAME install.deb
