@@ -541,29 +541,34 @@ TEST_F(RedirectedRun, AnUnwritableStandardOutputStopsWith101) {
 
 // A file-size limit fails a write as a full disk does (it would otherwise end
 // the program with SIGXFSZ): the bytes that fit are written, then 101.
+// Standard output starts 64 bytes below the limit, which leaves room for the
+// program's other files (a coverage build's counts).
 TEST_F(RedirectedRun, AFileSizeLimitOnStandardOutputStopsWith101) {
+    constexpr rlim_t kLimit = 16 << 20;
+    constexpr off_t kRoom = 64;
     int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(nothing, 0);
     std::string outPath = folder_ + "/out.txt";
     scratchFiles_.push_back("out.txt");
-    int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int output = open(outPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(output, 0) << std::strerror(errno);
+    ASSERT_EQ(lseek(output, static_cast<off_t>(kLimit) - kRoom, SEEK_SET), static_cast<off_t>(kLimit) - kRoom);
     int errorPipe[2];
     ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
-    int status = RunRedirected(folder_, {"map.dat"}, nothing, output, errorPipe[1], 64);
+    int status = RunRedirected(folder_, {"map.dat"}, nothing, output, errorPipe[1], kLimit);
     close(errorPipe[1]);
-    close(output);
     close(nothing);
     std::string errors = ReadAll(errorPipe[0]);
     close(errorPipe[0]);
-    int written = open(outPath.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(written, 0);
-    std::string shown = ReadAll(written);
-    close(written);
+    char shown[kRoom + 1] = {};
+    ssize_t got = pread(output, shown, sizeof shown, static_cast<off_t>(kLimit) - kRoom);
+    close(output);
     ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 101);
     EXPECT_EQ(errors, "zenthoria-trails: cannot write to standard output: File too large\n");
-    EXPECT_EQ(shown, "Space Dock location 3\r\nInfo for 0 notes \r\nInfo for 0 ports\r\nTota");
+    EXPECT_EQ(got, kRoom);
+    EXPECT_EQ(std::string(shown, static_cast<std::size_t>(kRoom)),
+              "Space Dock location 3\r\nInfo for 0 notes \r\nInfo for 0 ports\r\nTota");
 }
 
 // A closed standard input cannot be read: DOS's "invalid handle", 6.
