@@ -122,8 +122,7 @@ void ShowOpenLineAgain() {
 // Waits until standard input can be read or a break arrives; a resume after a
 // stop shows the open line again and waits on. The break and resume signals
 // are blocked between the tests of their flags and the wait, so one that
-// comes just before the wait still interrupts it. A resume before the wait
-// began left nothing to show again.
+// comes just before the wait still interrupts it.
 void WaitForInput() {
     sigset_t held;
     sigset_t previous;
@@ -131,7 +130,6 @@ void WaitForInput() {
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGCONT);
     sigprocmask(SIG_BLOCK, &held, &previous);
-    resumed = 0;
     sigset_t waitMask = previous;
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGCONT);
@@ -254,7 +252,9 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
     for (;;) {
         if (inputPosition == inputLength && !inputAtEnd) {
             // Everything written so far is shown before the program waits for
-            // the keyboard; a line typed ahead is taken without a write.
+            // the keyboard; a line typed ahead is taken without a write. Only
+            // a stop from here on can hide what is shown.
+            resumed = 0;
             osError = FlushConsole();
             if (osError != 0) return LineStatus::kWriteFailed;
             osError = FillInput();

@@ -403,7 +403,6 @@ TEST_F(TerminalRun, APromptIsWrittenAgainWhenTheProgramIsResumed) {
         ASSERT_EQ(kill(pid_, SIGCONT), 0);
         ASSERT_TRUE(ReadUntilScreenEndsWith(std::string("\r\r\n") + prompt)) << "screen: " << screen_;
         EXPECT_EQ(screen_, std::string("\r\r\n") + prompt);
-        if (prompt == kNamePrompt) screen_.clear();
     }
     screen_.clear();
     Type("3\r");
