@@ -7,6 +7,7 @@ PREFIX ?= /usr/local
 
 # Checks for what the build and the tests need and, run as root, installs
 # what is missing; otherwise it names the apt-get line to run, and fails.
+# SETUP=true skips it on a machine set up by other means.
 SETUP ?= bash tools/setup-machine.sh
 
 .PHONY: all build run test bench clean install package
