@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "analysis/trails.h"
-#include "tools/mapgen.h"
+#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

@@ -1,6 +1,7 @@
 // The corridor walk, the trail statistics and the entry count on sector tables
 // filled in memory.
 #include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "analysis/trails.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ std::vector<int> WalkOf(const Universe& u, std::int16_t s) {
     analysis::TrailWalk walk;
     analysis::BeginWalk(u, s, walk);
     std::vector<int> trail {s};
-    while (analysis::OnCorridorSector(u, walk)) {
+    while (analysis::StepOntoCorridor(u, walk)) {
         trail.push_back(walk.current);
         analysis::TakeStep(u, walk);
     }
