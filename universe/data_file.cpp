@@ -24,7 +24,7 @@ bool dockLineShort = false;
 long long dockLine = 0;
 
 constexpr const char* kShortDockHint =
-    " (the dock line needs 12 characters of label before the dock's sector, and it is shorter)";
+    " (the dock line needs 12 characters of label before the dock's sector; it is shorter)";
 
 constexpr const char* kOptionHint =
     " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
