@@ -537,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase {"CtrlCAfterPartOfANameIsTyped", {}, 0, "map", false, kNamePrompt, "map^C\r\r\n"},
         BreakCase {"BreakSentByAnotherProcess", {"map.dat"}, 0, "", true, kBackDoorPrompt, "^C\r\r\n"},
         BreakCase {"CtrlCOnATerminalWithoutEcho", {"map.dat"}, ECHO, "", false, kBackDoorPrompt, "^C\r\r\n"}),
-    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<BreakCase>& row) { return std::string(row.param.label); });
 
 // A map of `lines` sector lines after a valid head with dock 1.
 std::string MapOfSectorLines(const std::string& lines) {
