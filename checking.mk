@@ -10,6 +10,10 @@ FUZZ_TARGETS := map keyboard
 
 .PHONY: test-asan test-clang fuzz coverage test-large
 
+# Coverage counts the program's own code only.
+COVERAGE_FILTERS := --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' \
+  --exclude 'build.*/' --exclude-unreachable-branches --exclude-throw-branches
+
 # The large map is left to the normal build (make test, make test-large).
 test-asan:
 	$(CMAKE) --preset asan-ubsan
@@ -35,10 +39,6 @@ coverage:
 	$(CMAKE) --build build-coverage -j $(CHECK_JOBS)
 	find build-coverage -name '*.gcda' -delete
 	cd build-coverage && ctest --output-on-failure -j $(CHECK_JOBS)
-	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' --exclude 'build.*/' \
-	  --exclude-unreachable-branches --exclude-throw-branches \
-	  --txt build-coverage/coverage-lines.txt --print-summary build-coverage
-	gcovr --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' --exclude 'build.*/' \
-	  --exclude-unreachable-branches --exclude-throw-branches \
-	  --branches --txt build-coverage/coverage-branches.txt build-coverage
+	gcovr $(COVERAGE_FILTERS) --txt build-coverage/coverage-lines.txt --print-summary build-coverage
+	gcovr $(COVERAGE_FILTERS) --branches --txt build-coverage/coverage-branches.txt build-coverage
 	@cat build-coverage/coverage-lines.txt build-coverage/coverage-branches.txt

@@ -199,7 +199,9 @@ void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
 }
 
 void ReadNotes(TextSource& source, NoteList& notes) {
-    LineText lineText;   // on the stack, whose page is in use anyway
+    // The line records of the section readers live on the stack, whose page
+    // is in use anyway, rather than in static storage of their own.
+    LineText lineText;
     notes.count = static_cast<std::uint8_t>(ReadField(source, Field::kNoteCount, dockLineShort ? kShortDockHint : nullptr));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
@@ -229,7 +231,7 @@ void ReadPortList(TextSource& source, PortList& ports) {
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
         SkipBlanks(source);
-        NumberLine line;   // on the stack: its page is in use anyway
+        NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
         port.sector = static_cast<std::int16_t>(ReadField(source, Field::kPortSector));
         for (std::int16_t& figure : port.figures) {
@@ -258,7 +260,7 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
         SkipBlanks(source);
         if (AtEndOfData(source)) break;
         ++sectorsRead;
-        NumberLine line;   // on the stack: its page is in use anyway
+        NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimpleSectorLine(source, line, sectors, portsCounted)) continue;
         // Sector number
         std::int32_t s = ReadField(source, Field::kSectorNumber);

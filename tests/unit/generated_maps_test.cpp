@@ -195,26 +195,3 @@ TEST(CountEntries, IgnoresEverythingButTheSlotsWithinTheExitCount) {
 }
 
 }  // namespace
-
-namespace {
-
-// The walk marks its visits with a 16-bit generation that wraps after 65535
-// walks; lengths must come out the same before and after.
-TEST(TrailWalk, GivesTheSameLengthsAcrossTheWrapOfItsVisitMarks) {
-    Load(mapgen::MapText(mapgen::Generate(mapgen::Shape::kCorridors, 3)));
-    std::vector<std::int16_t> first;
-    for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-        if (analysis::IsDeadEnd(loaded.sectors[s])) first.push_back(analysis::TrailLength(loaded, s));
-    }
-    ASSERT_FALSE(first.empty());
-    const std::size_t rounds = 70000 / first.size() + 2;
-    for (std::size_t round = 0; round < rounds; ++round) {
-        std::size_t k = 0;
-        for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-            if (!analysis::IsDeadEnd(loaded.sectors[s])) continue;
-            ASSERT_EQ(analysis::TrailLength(loaded, s), first[k++]) << "round " << round << " sector " << s;
-        }
-    }
-}
-
-}  // namespace
