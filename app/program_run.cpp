@@ -18,7 +18,8 @@ universe::TextSource theConsole;
 universe::LineText typedName;
 char typedNameChars[universe::kMaxLineLength + 1];
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// The command line splits at blanks, Ctrl-Z among them.
+bool IsBlank(char c) { return universe::IsBlank(static_cast<unsigned char>(c)); }
 
 }  // namespace
 

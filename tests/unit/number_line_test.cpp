@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,15 +71,25 @@ Outcome ByReference(const std::string& held, std::size_t visible, bool lineBefor
 // an optional minus and one to five digits within 16 bits, spaces between,
 // then CR and LF both within the visible bytes.
 bool OfQuickForm(const std::string& line, bool lineEndVisible) {
-    static const std::regex kForm("^ *(-?[0-9]{1,5} +)*-?[0-9]{1,5} *\r\n");
-    static const std::regex kToken("-?[0-9]+");
-    if (!lineEndVisible || !std::regex_search(line, kForm)) return false;
-    std::string text = line.substr(0, line.find('\r'));
-    for (std::sregex_iterator t(text.begin(), text.end(), kToken), none; t != none; ++t) {
-        long value = std::strtol(t->str().c_str(), nullptr, 10);
+    const std::size_t cr = line.find('\r');
+    if (!lineEndVisible || cr == std::string::npos || line.compare(cr, 2, "\r\n") != 0) return false;
+    int tokens = 0;
+    std::size_t i = 0;
+    while (i < cr) {
+        if (line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (line[i] == '-') ++i;
+        const std::size_t digits = i;
+        while (i < cr && line[i] >= '0' && line[i] <= '9') ++i;
+        if (i == digits || i - digits > 5 || (i < cr && line[i] != ' ')) return false;
+        long value = std::strtol(line.substr(start, i - start).c_str(), nullptr, 10);
         if (value < -32768 || value > 32767) return false;
+        ++tokens;
     }
-    return true;
+    return tokens > 0;
 }
 
 // Runs one line in one placing through both readings.
