@@ -179,7 +179,7 @@ bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) 
     for (std::size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
+        if (!IsDecimalDigit(static_cast<unsigned char>(c))) break;
         noNumber = false;
         accumulated = static_cast<std::uint16_t>(accumulated * 10u + static_cast<unsigned>(c - '0'));
     }

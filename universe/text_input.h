@@ -46,7 +46,7 @@ struct TextSource {
     long long            tokenLine;     // line where the last ReadNumber token began
     std::uint8_t         tokenLength;   // the last token's counted characters
     char                 token[kTokenLength];
-    bool                 numberByNumber;  // never a whole line at once (see number_line.h)
+    bool                 numberByNumber;  // no quick number lines (number_line.h): the reference reading
 };
 
 // Sources. The file and console sources read through fixed buffers of their own
