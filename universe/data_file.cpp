@@ -137,6 +137,10 @@ void ReportTotals(long long sectorsRead, long long portsCounted) {
 // stored straight from the scanned line; any other line is left to the
 // reading number by number, which explains what is wrong with it.
 
+// A sector line of six exits is ten numbers, all of which a number line keeps;
+// a line that announces more exits never has enough numbers kept to be taken.
+static_assert(kMaxLineNumbers == 4 + kMaxExits, "a full sector line fits in a number line");
+
 bool TakeSimpleSectorLine(TextSource& source, const NumberLine& line, Sector (&sectors)[kMaxSector + 1],
                           long long& portsCounted) {
     if (line.count < 4) return false;
