@@ -54,4 +54,4 @@ bench: $(BUILD_DIR)/CMakeCache.txt
 clean:
 	rm -rf $(BUILD_DIR)
 
-include hardening.mk
+include checking.mk

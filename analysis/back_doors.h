@@ -10,14 +10,6 @@
 
 namespace analysis {
 
-// The number of exits in the whole sector table that lead to sector `t`; a
-// sector that lists `t` twice counts twice. Scans all 1000 sectors every call.
-std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t);
-
-// The same count through 16-byte lanes only, as CountEntries runs on a
-// processor without AVX2; CountEntries makes the choice itself.
-std::int16_t CountEntriesNarrow(const universe::Universe& universe, std::int16_t t);
-
 // Writes one line for dead end `s`: its trail, each sector followed by its mark.
 void ShowTrail(const universe::Universe& universe, std::int16_t s);
 

@@ -33,7 +33,7 @@ void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& wa
     walk.generation = NewGeneration();
 }
 
-bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk) {
+bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk) {
     if (!universe::IsValidSector(walk.current)) return false;
     const universe::Sector& sector = universe.sectors[walk.current];
     if (sector.exitCount != 2) return false;
@@ -56,7 +56,7 @@ void TakeStep(const universe::Universe& universe, TrailWalk& walk) {
 std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s) {
     TrailWalk walk;
     BeginWalk(universe, s, walk);
-    while (OnCorridorSector(universe, walk)) TakeStep(universe, walk);
+    while (StepOntoCorridor(universe, walk)) TakeStep(universe, walk);
     return walk.length;
 }
 

@@ -38,9 +38,11 @@ struct TrailWalk {
 // and has reached the sector in its first exit slot.
 void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& walk);
 
-// True when the walk stands on `walk.current` as a corridor sector of the trail;
-// false when the walk ends there. Never indexes the table outside 1 to 1000.
-bool OnCorridorSector(const universe::Universe& universe, TrailWalk& walk);
+// Steps onto `walk.current` when it is a corridor sector of the trail: marks
+// it as visited by this walk from this side and returns true; returns false,
+// marking nothing, when the walk ends there. Never indexes the table outside
+// 1 to 1000.
+bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk);
 
 // Moves from the corridor sector `walk.current` to the exit the walk takes.
 void TakeStep(const universe::Universe& universe, TrailWalk& walk);

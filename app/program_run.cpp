@@ -20,19 +20,17 @@ universe::TextSource theConsole;
 universe::LineText typedName;
 char typedNameChars[universe::kMaxLineLength + 1];
 
-constexpr common::StopPlace kCutNamePlace {common::kSegmentProgram, 0x0003};
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// The command line splits at blanks, Ctrl-Z among them.
+bool IsBlank(char c) { return universe::IsBlank(static_cast<unsigned char>(c)); }
 
 // A typed name that the console had to cut would open another file than the
 // one typed: the run stops with "path not found" instead.
 [[noreturn]] void StopOnCutName() {
-    static common::Message explanation;
-    common::ClearMessage(explanation);
+    common::Message& explanation = common::NewExplanation();
     common::AppendText(explanation, "the typed file name is longer than ");
     common::AppendNumber(explanation, static_cast<long long>(platform::kConsoleLineLength));
     common::AppendText(explanation, " characters (a longer name can be given as the command-line word)");
-    common::RunError(3, kCutNamePlace, explanation.text);
+    common::RunError(3, common::Stop::kCutName, explanation);
 }
 
 }  // namespace

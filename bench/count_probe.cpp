@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "common/console_out.h"
 #include "platform/console.h"
-#include "tools/mapgen.h"
+#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 
 namespace {

@@ -15,10 +15,11 @@
 #include <string>
 
 #include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "analysis/trails.h"
 #include "common/console_out.h"
 #include "platform/console.h"
-#include "tools/mapgen.h"
+#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 #include "universe/universe.h"

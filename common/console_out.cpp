@@ -12,23 +12,20 @@ namespace common {
 
 namespace {
 
-constexpr StopPlace kWritePlace {kSegmentConsole, 0x0101};
-
-void Check(int osError) {
+void StopIfWriteFailed(int osError) {
     if (osError != 0) StopOnWriteFailure(osError);
 }
 
 }  // namespace
 
 void StopOnWriteFailure(int osError) {
-    static Message explanation;
-    ClearMessage(explanation);
+    Message& explanation = NewExplanation();
     AppendText(explanation, "cannot write to standard output: ");
     AppendText(explanation, platform::OsErrorText(osError));
-    RunError(101, kWritePlace, explanation.text);
+    RunError(101, Stop::kConsoleWrite, explanation);
 }
 
-void WriteChars(const char* chars, std::size_t count) { Check(platform::WriteConsole(chars, count)); }
+void WriteChars(const char* chars, std::size_t count) { StopIfWriteFailed(platform::WriteConsole(chars, count)); }
 
 ZENTHORIA_PLAIN_LOOPS void WriteText(const char* text) {
     std::size_t count = 0;
@@ -56,14 +53,14 @@ ZENTHORIA_PLAIN_LOOPS void WriteNumberRight(long long value, int width) {
     WriteChars(padded, pad + digits.length);
 }
 
-void WriteLineEnd() { Check(platform::WriteConsoleLineEnd()); }
+void WriteLineEnd() { StopIfWriteFailed(platform::WriteConsoleLineEnd()); }
 
 ZENTHORIA_PLAIN_LOOPS void WriteLine(const char* text) {
     WriteText(text);
     WriteLineEnd();
 }
 
-void FlushOutput() { Check(platform::FlushConsole()); }
+void FlushOutput() { StopIfWriteFailed(platform::FlushConsole()); }
 
 void EndProgram(int status) {
     FlushOutput();

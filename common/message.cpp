@@ -45,4 +45,53 @@ void AppendQuoted(Message& message, const char* chars, std::size_t count) {
     AppendChars(message, "\"", 1);
 }
 
+namespace {
+
+bool ShownPlain(unsigned char byte) { return byte > 32 && byte < 127; }
+bool ShownInQuotes(unsigned char byte) { return byte >= 32 && byte < 127; }
+
+void AppendEscapedByte(Message& message, unsigned char byte) {
+    AppendText(message, "$'\\");
+    switch (byte) {
+        case '\t': AppendText(message, "t"); break;
+        case '\n': AppendText(message, "n"); break;
+        case '\r': AppendText(message, "r"); break;
+        default: {
+            char octal[3] = {static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                             static_cast<char>('0' + (byte & 7))};
+            AppendChars(message, octal, 3);
+        }
+    }
+    AppendText(message, "'");
+}
+
+}  // namespace
+
+void AppendFileName(Message& message, const char* name) {
+    bool plain = true;
+    for (const char* p = name; *p != '\0'; ++p) plain = plain && ShownPlain(static_cast<unsigned char>(*p));
+    if (plain) {
+        AppendText(message, name);
+        return;
+    }
+    bool inQuotes = false;
+    for (const char* p = name; *p != '\0'; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        if (!ShownInQuotes(byte)) {
+            if (inQuotes) AppendText(message, "'");
+            inQuotes = false;
+            AppendEscapedByte(message, byte);
+            continue;
+        }
+        if (!inQuotes) AppendText(message, "'");
+        inQuotes = true;
+        if (byte == '\'') {
+            AppendText(message, "'\\''");
+        } else {
+            AppendChars(message, p, 1);
+        }
+    }
+    if (inQuotes) AppendText(message, "'");
+}
+
 }  // namespace common

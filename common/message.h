@@ -22,4 +22,12 @@ void AppendNumber(Message& message, long long value);
 // written as \xNN so that a line of stray bytes stays one readable line.
 void AppendQuoted(Message& message, const char* chars, std::size_t count);
 
+// Appends a file name as a reader can see it whole: unchanged when every byte
+// is printable ASCII other than a blank; else between single quotes, a quote
+// in it as '\'' and each byte a terminal does not show (a control byte, DEL,
+// a byte above 127) outside the quotes as $'\NNN' in octal (\t, \n, \r by
+// name), the way GNU ls and coreutils messages quote names:
+// 'examples/sol-frontier.dat ' or 'map'$'\r''.dat'.
+void AppendFileName(Message& message, const char* name);
+
 }  // namespace common

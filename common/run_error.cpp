@@ -1,7 +1,6 @@
 // The run-time error stop and its report.
 #include "common/run_error.h"
 
-#include "common/message.h"
 #include "platform/console.h"
 
 namespace common {
@@ -18,9 +17,17 @@ void AppendHex4(Message& message, std::uint16_t value) {
     AppendChars(message, digits, 4);
 }
 
+Message explanationText;
+
 }  // namespace
 
-void RunError(int code, StopPlace place, const char* explanation) {
+Message& NewExplanation() {
+    ClearMessage(explanationText);
+    return explanationText;
+}
+
+void RunError(int code, Stop stop, const Message& explanation) {
+    const StopPlace& place = kStopPlaces[static_cast<std::size_t>(stop)];
     static Message report;
     // The console's own output comes first; if it cannot be written, the
     // report below most likely cannot either, and the exit status still tells.
@@ -42,12 +49,12 @@ void RunError(int code, StopPlace place, const char* explanation) {
     platform::EndProcess(code);
 }
 
-void Explain(const char* explanation) {
+void Explain(const Message& explanation) {
     static Message line;
     ClearMessage(line);
     AppendText(line, kProgramName);
     AppendText(line, ": ");
-    AppendText(line, explanation);
+    AppendChars(line, explanation.text, explanation.length);
     AppendText(line, "\n");
     platform::WriteRawError(line.text, line.length);
 }

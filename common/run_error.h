@@ -1,8 +1,11 @@
 // The run-time error stop: the one way the program ends on a failed file or
-// console operation, a malformed number or a value outside its field.
+// console operation, a malformed number or a value outside its field, and the
+// one place that words a line of standard error.
 #pragma once
 
 #include <cstdint>
+
+#include "common/message.h"
 
 namespace common {
 
@@ -18,15 +21,42 @@ constexpr std::uint16_t kSegmentProgram = 0x0010;
 constexpr std::uint16_t kSegmentDataFile = 0x0020;
 constexpr std::uint16_t kSegmentTextInput = 0x0021;
 
+// Every place the program stops from.
+enum class Stop : std::uint8_t {
+    kConsoleWrite,   // a console write failed (101)
+    kCutName,        // a typed file name longer than the console keeps (3)
+    kMapOpen,        // the map could not be opened
+    kNoteRange,      // a note's sector outside 1 to 1000 (201)
+    kMapRead,        // a read of the map or of standard input failed
+    kBadNumber,      // a token that is not a number (106)
+    kFieldRange,     // a value outside its field (201)
+    kCount
+};
+
+constexpr StopPlace kStopPlaces[] = {
+    {kSegmentConsole, 0x0101},
+    {kSegmentProgram, 0x0003},
+    {kSegmentDataFile, 0x0001},
+    {kSegmentDataFile, 0x0201},
+    {kSegmentTextInput, 0x0002},
+    {kSegmentTextInput, 0x0106},
+    {kSegmentTextInput, 0x0201},
+};
+static_assert(sizeof kStopPlaces / sizeof kStopPlaces[0] == static_cast<std::size_t>(Stop::kCount),
+              "one place per stop");
+
 constexpr const char* kProgramName = "zenthoria-trails";
 
+// The one buffer in which an explanation is put together, cleared for a new
+// one. Its text stays valid until the next call.
+Message& NewExplanation();
+
 // Writes "zenthoria-trails: <explanation>" and a LF to standard error.
-void Explain(const char* explanation);
+void Explain(const Message& explanation);
 
 // Sends all console output to standard output, then writes
-// "Runtime error NNN at SSSS:OOOO." CR LF there, then
-// "zenthoria-trails: <explanation>" and a LF to standard error, and ends the
-// process with `code` as its exit status.
-[[noreturn]] void RunError(int code, StopPlace place, const char* explanation);
+// "Runtime error NNN at SSSS:OOOO." CR LF there, then the explanation line
+// as Explain does, and ends the process with `code` as its exit status.
+[[noreturn]] void RunError(int code, Stop stop, const Message& explanation);
 
 }  // namespace common

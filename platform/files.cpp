@@ -113,4 +113,9 @@ bool IsMissingFile(int osError) { return osError == ENOENT; }
 
 const char* OsErrorText(int osError) { return std::strerror(osError); }
 
+const char* OpenErrorText(int osError, const char* path) {
+    if (osError == ENOENT && DirectoryPartMissing(path)) return "a directory on its path does not exist";
+    return OsErrorText(osError);
+}
+
 }  // namespace platform

@@ -30,4 +30,8 @@ bool IsMissingFile(int osError);
 // The system's wording of an errno.
 const char* OsErrorText(int osError);
 
+// The wording of a failed open of `path`: as OsErrorText, except that a
+// missing directory on the path (DOS error 3 from ENOENT) is said as such.
+const char* OpenErrorText(int osError, const char* path);
+
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "tools/mapgen.h"
+#include "tools/map_shapes.h"
 
 namespace mapgen {
 

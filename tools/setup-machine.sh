@@ -10,7 +10,7 @@
 #   (no option)  the test suite: cmake, g++, make, GoogleTest (the package
 #                libgtest-dev, or the sources that Debian's googletest package
 #                puts in /usr/src/googletest, which the build then compiles),
-#                groff, dpkg, script(1) and graphviz
+#                groff, dpkg and graphviz
 #   --program    only what building the program needs: cmake, g++, make
 #   --checks     the test suite and the checking builds (make test-asan,
 #                test-clang, fuzz, coverage): also clang, the sanitizer and
@@ -53,7 +53,6 @@ if [ "$scope" != program ]; then
   have_gtest || need+=(libgtest-dev)
   have_command groff || need+=(groff-base)   # the manual page test renders the page
   have_command dpkg-deb || need+=(dpkg)      # the package test builds and unpacks the .deb
-  have_command script || need+=(bsdutils)    # script(1), for the terminal check
   have_command dot || need+=(graphviz)       # the map companion's drawings
 fi
 if [ "$scope" = checks ]; then

@@ -7,21 +7,24 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "platform/files.h"
+#include "universe/number_line.h"
 
 namespace universe {
 
 namespace {
 
-constexpr common::StopPlace kOpenPlace {common::kSegmentDataFile, 0x0001};
-constexpr common::StopPlace kNoteRangePlace {common::kSegmentDataFile, 0x0201};
-
+constexpr int kDockLabelLength = 12;   // characters of the dock line before its number
 constexpr int kNoteNumberColumns = 5;
 constexpr int kNoteTextColumn = 7;
-constexpr std::int32_t kMinInt16 = -32768;
-constexpr std::int32_t kMaxInt16 = 32767;
 
-common::Message explanation;
 TextSource dataFile;
+// Set by ReadDockLine when the dock number was not on the dock line: the line
+// was shorter than its label and a number, and the label took the line end.
+bool dockLineShort = false;
+long long dockLine = 0;
+
+constexpr const char* kShortDockHint =
+    " (the dock line needs 12 characters of label before the dock's sector; it is shorter)";
 
 constexpr const char* kOptionHint =
     " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
@@ -31,23 +34,74 @@ bool SameText(const LineText& text, const char* expected) {
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
 }
 
+// [Console account of the load] Every line the load writes to the console is
+// written here.
+
+void ReportDock(std::int16_t dockSector) {
+    if (dockSector == 0) {
+        common::WriteLine("Space Dock location unknown");
+    } else {
+        common::WriteText("Space Dock location ");
+        common::WriteNumber(dockSector);
+        common::WriteLineEnd();
+    }
+}
+
+void ReportBadNote(const LineText& line) {
+    common::WriteText("Error with note ");
+    common::WriteChars(line.chars, line.length);
+    common::WriteLineEnd();
+}
+
+void ReportNoteCount(int count) {
+    common::WriteText("Info for ");
+    common::WriteNumber(count);
+    common::WriteText(" notes ");
+    common::WriteLineEnd();
+}
+
+void ReportPortCount(int count) {
+    common::WriteText("Info for ");
+    common::WriteNumber(count);
+    common::WriteText(" ports");
+    common::WriteLineEnd();
+}
+
+void ReportMissingMarker(const LineText& line) {
+    common::WriteText("Sector data missing?  Found ");
+    common::WriteChars(line.chars, line.length);
+    common::WriteLineEnd();
+}
+
+void ReportBadExit(std::int32_t s) {
+    common::WriteText("bad data for sector ");
+    common::WriteNumber(s);
+    common::WriteLineEnd();
+}
+
+void ReportTotals(long long sectorsRead, long long portsCounted) {
+    common::WriteText("Total of ");
+    common::WriteNumber(sectorsRead);
+    common::WriteText(" sectors, ");
+    common::WriteNumber(portsCounted);
+    common::WriteText(" ports.");
+    common::WriteLineEnd();
+}
+
+// [Stops and ends of the load]
+
 // A command-line word that starts with "-" and names no file was most likely
 // meant as an option; the explanation then says that the one argument is the
 // map.
 [[noreturn]] void StopOnOpenFailure(const char* name, NameOrigin origin, int osError) {
-    common::ClearMessage(explanation);
-    common::AppendText(explanation, name);
+    common::Message& explanation = common::NewExplanation();
+    common::AppendFileName(explanation, name);
     common::AppendText(explanation, ": cannot open the map: ");
-    int code = platform::DosErrorNumber(osError, name);
-    if (code == 3 && platform::IsMissingFile(osError)) {
-        common::AppendText(explanation, "a directory on its path does not exist");
-    } else {
-        common::AppendText(explanation, platform::OsErrorText(osError));
-    }
+    common::AppendText(explanation, platform::OpenErrorText(osError, name));
     if (origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
         common::AppendText(explanation, kOptionHint);
     }
-    common::RunError(code, kOpenPlace, explanation.text);
+    common::RunError(platform::DosErrorNumber(osError, name), common::Stop::kMapOpen, explanation);
 }
 
 // A wrong first line ends the run normally; the explanation says what the
@@ -55,7 +109,7 @@ bool SameText(const LineText& text, const char* expected) {
 [[noreturn]] void EndOnForeignFile(const TextSource& source, const LineText& firstLine) {
     common::WriteLine("This is not a zenthoria database file!");
     common::FlushOutput();
-    common::ClearMessage(explanation);
+    common::Message& explanation = common::NewExplanation();
     BeginExplanation(source, 1, explanation);
     common::AppendText(explanation, "the first line is not \"");
     common::AppendText(explanation, kIdentifyingLine);
@@ -63,32 +117,60 @@ bool SameText(const LineText& text, const char* expected) {
     if (std::memchr(firstLine.chars, '\n', firstLine.length) != nullptr) {
         common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
     }
-    common::Explain(explanation.text);
+    common::Explain(explanation);
     common::EndProgram(0);
 }
 
-// A sector line whose numbers all lie on it and in their ranges, with every
-// exit a valid sector number, is stored straight from the scanned line; any
-// other line is left to the reading number by number, which explains it.
-bool TakeSimpleSectorLine(TextSource& source, const LineNumbers& numbers, Sector (&sectors)[kMaxSector + 1],
+[[noreturn]] void StopOnNoteSector(const TextSource& source, long long noteLine, std::int16_t sector) {
+    common::Message& explanation = common::NewExplanation();
+    BeginExplanation(source, noteLine, explanation);
+    common::AppendText(explanation, RuleOf(Field::kNoteSector).name);
+    common::AppendText(explanation, " ");
+    common::AppendNumber(explanation, sector);
+    common::AppendText(explanation, " is outside ");
+    AppendRange(explanation, Field::kNoteSector);
+    common::RunError(201, common::Stop::kNoteRange, explanation);
+}
+
+// [Quick lines] A sector or port line that is a number line (number_line.h)
+// with every value in its field and every exit a valid sector number is
+// stored straight from the scanned line; any other line is left to the
+// reading number by number, which explains what is wrong with it.
+
+// A sector line of six exits is ten numbers, all of which a number line keeps;
+// a line that announces more exits never has enough numbers kept to be taken.
+static_assert(kMaxLineNumbers == 4 + kMaxExits, "a full sector line fits in a number line");
+
+bool TakeSimpleSectorLine(TextSource& source, const NumberLine& line, Sector (&sectors)[kMaxSector + 1],
                           long long& portsCounted) {
-    if (numbers.count < 4) return false;
-    const std::int16_t* v = numbers.values;
-    std::int16_t s = v[0];
-    std::int16_t exitCount = v[1];
-    if (!IsValidSector(s) || exitCount < 0 || exitCount > kMaxExits || numbers.count < 4 + exitCount) return false;
+    if (line.count < 4) return false;
+    const std::int16_t* v = line.values;
+    const std::int16_t s = v[0];
+    const std::int16_t exitCount = v[1];
+    if (!InRange(Field::kSectorNumber, s) || !InRange(Field::kExitCount, exitCount) || line.count < 4 + exitCount) {
+        return false;
+    }
     for (int j = 0; j < exitCount; ++j) {
         if (!IsValidSector(v[2 + j])) return false;
     }
-    std::int16_t portClass = v[2 + exitCount];
-    if (portClass < kNoPort || portClass > kMaxPortClass) return false;
+    const std::int16_t portClass = v[2 + exitCount];
+    if (!InRange(Field::kPortClass, portClass)) return false;
     Sector& sector = sectors[s];
     sector.exitCount = static_cast<std::uint8_t>(exitCount);
     for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
     sector.portClass = static_cast<std::int8_t>(portClass);
     sector.extraValue = v[3 + exitCount];
     if (portClass != kNoPort) ++portsCounted;
-    TakeLineNumbers(source, numbers, 4 + exitCount);
+    TakeNumberLine(source, line, 4 + exitCount);
+    return true;
+}
+
+// The figures are 16-bit fields, which every number of a number line fits.
+bool TakeSimplePortLine(TextSource& source, const NumberLine& line, PortEntry& port) {
+    if (line.count < 4 || !InRange(Field::kPortSector, line.values[0])) return false;
+    port.sector = line.values[0];
+    for (int f = 0; f < 3; ++f) port.figures[f] = line.values[1 + f];
+    TakeNumberLine(source, line, 4);
     return true;
 }
 
@@ -101,7 +183,7 @@ bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) 
     for (std::size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
+        if (!IsDecimalDigit(static_cast<unsigned char>(c))) break;
         noNumber = false;
         accumulated = static_cast<std::uint16_t>(accumulated * 10u + static_cast<unsigned>(c - '0'));
     }
@@ -111,22 +193,20 @@ bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) 
 
 void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
     // The label is taken raw: on a short line the line end and the start of
-    // the next line are among its 12 characters.
-    for (int i = 0; i < 12; ++i) ReadChar(source);
-    dockSector = static_cast<std::int16_t>(ReadField(source, 0, kMaxSector, "dock sector"));
+    // the next line are among its characters.
+    dockLine = source.line;
+    for (int i = 0; i < kDockLabelLength; ++i) ReadChar(source);
+    dockSector = static_cast<std::int16_t>(ReadField(source, Field::kDockSector));
+    dockLineShort = source.tokenLength == 0 || source.tokenLine != dockLine;
     SkipToNextLine(source);
-    if (dockSector == 0) {
-        common::WriteLine("Space Dock location unknown");
-    } else {
-        common::WriteText("Space Dock location ");
-        common::WriteNumber(dockSector);
-        common::WriteLineEnd();
-    }
+    ReportDock(dockSector);
 }
 
 void ReadNotes(TextSource& source, NoteList& notes) {
-    LineText lineText;   // on the stack, whose page is in use anyway
-    notes.count = static_cast<std::uint8_t>(ReadField(source, 0, kMaxNotes, "note count"));
+    // The line records of the section readers live on the stack, whose page
+    // is in use anyway, rather than in static storage of their own.
+    LineText lineText;
+    notes.count = static_cast<std::uint8_t>(ReadField(source, Field::kNoteCount, dockLineShort ? kShortDockHint : nullptr));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
         long long noteLine = source.line;
@@ -135,19 +215,10 @@ void ReadNotes(TextSource& source, NoteList& notes) {
         std::size_t numberColumns = lineText.length < kNoteNumberColumns ? lineText.length : kNoteNumberColumns;
         std::int16_t sector = 0;
         if (ParseNoteSector(lineText.chars, numberColumns, sector)) {
-            common::WriteText("Error with note ");
-            common::WriteChars(lineText.chars, lineText.length);
-            common::WriteLineEnd();
+            ReportBadNote(lineText);
             continue;
         }
-        if (!IsValidSector(sector)) {
-            common::ClearMessage(explanation);
-            BeginExplanation(source, noteLine, explanation);
-            common::AppendText(explanation, "note sector ");
-            common::AppendNumber(explanation, sector);
-            common::AppendText(explanation, " is outside 1 to 1000");
-            common::RunError(201, kNoteRangePlace, explanation.text);
-        }
+        if (!InRange(Field::kNoteSector, sector)) StopOnNoteSector(source, noteLine, sector);
         Note& note = notes.items[i];
         note.sector = sector;
         note.text.length = 0;
@@ -155,37 +226,24 @@ void ReadNotes(TextSource& source, NoteList& notes) {
             note.text.chars[note.text.length++] = lineText.chars[column - 1];
         }
     }
-    common::WriteText("Info for ");
-    common::WriteNumber(notes.count);
-    common::WriteText(" notes ");
-    common::WriteLineEnd();
+    ReportNoteCount(notes.count);
 }
 
 void ReadPortList(TextSource& source, PortList& ports) {
-    ports.count = static_cast<std::int16_t>(ReadField(source, 0, kMaxPorts, "port count"));
+    ports.count = static_cast<std::int16_t>(ReadField(source, Field::kPortCount));
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
-        // A port line whose four numbers lie on it and in their ranges is
-        // stored straight from the scanned line.
         SkipBlanks(source);
-        LineNumbers numbers;   // on the stack: its page is in use anyway
-        if (ScanLineNumbers(source, numbers) && numbers.count >= 4 && IsValidSector(numbers.values[0])) {
-            port.sector = numbers.values[0];
-            for (int f = 0; f < 3; ++f) port.figures[f] = numbers.values[1 + f];
-            TakeLineNumbers(source, numbers, 4);
-            continue;
-        }
-        port.sector = static_cast<std::int16_t>(ReadField(source, 1, kMaxSector, "port sector"));
+        NumberLine line;
+        if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
+        port.sector = static_cast<std::int16_t>(ReadField(source, Field::kPortSector));
         for (std::int16_t& figure : port.figures) {
-            figure = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "port figure"));
+            figure = static_cast<std::int16_t>(ReadField(source, Field::kPortFigure));
         }
         SkipToNextLine(source);
     }
-    common::WriteText("Info for ");
-    common::WriteNumber(ports.count);
-    common::WriteText(" ports");
-    common::WriteLineEnd();
+    ReportPortCount(ports.count);
 }
 
 void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
@@ -196,49 +254,38 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kSectorMarker)) {
-        common::WriteText("Sector data missing?  Found ");
-        common::WriteChars(lineText.chars, lineText.length);
-        common::WriteLineEnd();
-    } else {
-        for (;;) {
-            // Blanks alone after the last record (an empty last line, say)
-            // end the table rather than begin a record.
-            SkipBlanks(source);
-            if (AtEndOfData(source)) break;
-            LineNumbers numbers;   // on the stack: its page is in use anyway
-            if (ScanLineNumbers(source, numbers) && TakeSimpleSectorLine(source, numbers, sectors, portsCounted)) {
-                ++sectorsRead;
-                continue;
-            }
-            // Sector number
-            std::int32_t s = ReadField(source, 1, kMaxSector, "sector number");
-            ++sectorsRead;
-            Sector& sector = sectors[s];
-            // Exit count, then the exits it announces
-            sector.exitCount = static_cast<std::uint8_t>(ReadField(source, 0, kMaxExits, "exit count"));
-            for (int j = 1; j <= sector.exitCount; ++j) {
-                std::int32_t w = ReadField(source, kMinInt16, kMaxInt16, "exit");
-                if (!IsValidSector(w)) {
-                    common::WriteText("bad data for sector ");
-                    common::WriteNumber(s);
-                    common::WriteLineEnd();
-                } else {
-                    sector.exits[j - 1] = static_cast<std::int16_t>(w);
-                }
-            }
-            // Port class and extra value; the rest of the line is discarded
-            sector.portClass = static_cast<std::int8_t>(ReadField(source, kNoPort, kMaxPortClass, "port class"));
-            if (sector.portClass != kNoPort) ++portsCounted;
-            sector.extraValue = static_cast<std::int16_t>(ReadField(source, kMinInt16, kMaxInt16, "extra value"));
-            SkipToNextLine(source);
-        }
+        ReportMissingMarker(lineText);
+        ReportTotals(sectorsRead, portsCounted);
+        return;
     }
-    common::WriteText("Total of ");
-    common::WriteNumber(sectorsRead);
-    common::WriteText(" sectors, ");
-    common::WriteNumber(portsCounted);
-    common::WriteText(" ports.");
-    common::WriteLineEnd();
+    for (;;) {
+        // Blanks alone after the last record (an empty last line, say) end
+        // the table rather than begin a record.
+        SkipBlanks(source);
+        if (AtEndOfData(source)) break;
+        ++sectorsRead;
+        NumberLine line;
+        if (ScanNumberLine(source, line) && TakeSimpleSectorLine(source, line, sectors, portsCounted)) continue;
+        // Sector number
+        std::int32_t s = ReadField(source, Field::kSectorNumber);
+        Sector& sector = sectors[s];
+        // Exit count, then the exits it announces
+        sector.exitCount = static_cast<std::uint8_t>(ReadField(source, Field::kExitCount));
+        for (int j = 1; j <= sector.exitCount; ++j) {
+            std::int32_t w = ReadField(source, Field::kExit);
+            if (IsValidSector(w)) {
+                sector.exits[j - 1] = static_cast<std::int16_t>(w);
+            } else {
+                ReportBadExit(s);
+            }
+        }
+        // Port class and extra value; the rest of the line is discarded
+        sector.portClass = static_cast<std::int8_t>(ReadField(source, Field::kPortClass));
+        if (sector.portClass != kNoPort) ++portsCounted;
+        sector.extraValue = static_cast<std::int16_t>(ReadField(source, Field::kExtraValue));
+        SkipToNextLine(source);
+    }
+    ReportTotals(sectorsRead, portsCounted);
 }
 
 void ReadDataSource(TextSource& source, Universe& universe) {

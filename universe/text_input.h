@@ -11,12 +11,19 @@
 #include <cstdint>
 
 #include "common/message.h"
+#include "universe/universe.h"
 
 namespace universe {
 
 constexpr int kMaxLineLength = 255;   // longest text ReadLineText is asked for
 constexpr int kTokenLength = 32;      // characters of a number token that count
 constexpr unsigned char kCtrlZ = 26;
+
+// A blank: a character of code 32 or lower. Within a text source a Ctrl-Z is
+// the end of data rather than a blank.
+inline bool IsBlank(unsigned char c) { return c <= ' '; }
+inline bool IsBlankInSource(unsigned char c) { return IsBlank(c) && c != kCtrlZ; }
+inline bool IsDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 enum class SourceKind : std::uint8_t { kMemory, kFile, kConsole };
 
@@ -39,6 +46,7 @@ struct TextSource {
     long long            tokenLine;     // line where the last ReadNumber token began
     std::uint8_t         tokenLength;   // the last token's counted characters
     char                 token[kTokenLength];
+    bool                 numberByNumber;  // no quick number lines (number_line.h): the reference reading
 };
 
 // Sources. The file and console sources read through fixed buffers of their own
@@ -75,41 +83,23 @@ bool AtEndOfData(TextSource& source);
 // Skips blanks, line ends included, stopping in front of the end of data.
 void SkipBlanks(TextSource& source);
 
-// A line of numbers read in one go where it lies in the buffer: from the read
-// position (after SkipBlanks) through its CR, the line holds only spaces and
-// tokens of an optional minus and one to five decimal digits within the
-// signed 16-bit range, and its line end (with the LF after the CR) is in the
-// buffer. Up to kMaxLineNumbers of its tokens are kept.
-constexpr int kMaxLineNumbers = 10;
-
-struct LineNumbers {
-    int                  count;                      // tokens kept
-    std::int16_t         values[kMaxLineNumbers];
-    const unsigned char* tokenStarts[kMaxLineNumbers];
-    std::uint8_t         tokenLengths[kMaxLineNumbers];
-    const unsigned char* lineEnd;                    // the CR
-};
-
-// Scans the line at the read position. Returns false, leaving `numbers`
-// unusable, when the line is not of that form or not wholly in the buffer;
-// nothing is consumed either way.
-bool ScanLineNumbers(const TextSource& source, LineNumbers& numbers);
-
-// Consumes a scanned line as `taken` ReadNumber calls (1 to numbers.count)
-// and a SkipToNextLine would.
-void TakeLineNumbers(TextSource& source, const LineNumbers& numbers, int taken);
-
 // Ends a number read: stops the program when the read failed, with the
-// operating system's error number, or with 106 for a malformed token. `field`
-// names what was being read.
-void EndNumberRead(TextSource& source, const char* field);
+// operating system's error number, or with 106 for a malformed token. `what`
+// names what was being read; `hint`, when not null, is added to the
+// explanation of a malformed token.
+void EndNumberRead(TextSource& source, const char* what, const char* hint = nullptr);
 
-// ReadNumber, the range test of the field it fills (a value outside lo..hi
-// stops the program with 201, naming `field`), then EndNumberRead.
-std::int32_t ReadField(TextSource& source, std::int32_t lo, std::int32_t hi, const char* field);
+// ReadNumber, the range test of the field it fills (a value outside the
+// field's range stops the program with 201, naming the field), then
+// EndNumberRead with `hint`.
+std::int32_t ReadField(TextSource& source, Field field, const char* hint = nullptr);
+
+// Appends "lowest to highest" of the field's range.
+void AppendRange(common::Message& message, Field field);
 
 // Starts an explanation line about `line` of the source: "name:line: " for a
-// file or memory source, nothing for the console.
+// file or memory source (the name quoted as common::AppendFileName does),
+// nothing for the console.
 void BeginExplanation(const TextSource& source, long long line, common::Message& message);
 
 }  // namespace universe

@@ -2,6 +2,7 @@
 // fixed-size and held in one Universe record in static storage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace universe {
@@ -11,13 +12,67 @@ constexpr int kMaxExits = 6;            // exit slots per sector
 constexpr int kMaxNotes = 20;           // note slots
 constexpr int kNoteTextLength = 60;     // longest note text
 constexpr int kMaxPorts = 400;          // most entries the port list holds
-constexpr int kPortSlots = 1001;        // port table slots 0 to 1000
+// The port table is sized like the sector table, slots 0 to 1000, as the map's
+// port table always was; the list fills at most kMaxPorts of them, from slot 1.
+constexpr int kPortSlots = kMaxSector + 1;
 constexpr int kNoPort = -1;             // portClass of a sector without a port
 constexpr int kMaxPortClass = 8;        // highest port class
+constexpr int kMinInt16 = -32768;       // range of a signed 16-bit field
+constexpr int kMaxInt16 = 32767;
 
 // True for a sector number that may index the sector table.
 inline bool IsValidSector(int number) { return number >= 1 && number <= kMaxSector; }
 
+// The numeric fields of the map and the range of each: the one statement of
+// a field's range, used by every reading of it and by the explanation of a
+// value outside it.
+enum class Field : std::uint8_t {
+    kDockSector,
+    kNoteCount,
+    kNoteSector,
+    kPortCount,
+    kPortSector,
+    kPortFigure,
+    kSectorNumber,
+    kExitCount,
+    kExit,          // any 16-bit value reads; only 1 to 1000 is stored
+    kPortClass,
+    kExtraValue,
+    kCount
+};
+
+struct FieldRule {
+    const char*  name;      // as the explanation of a bad value names it
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+
+constexpr FieldRule kFieldRules[] = {
+    {"dock sector", 0, kMaxSector},
+    {"note count", 0, kMaxNotes},
+    {"note sector", 1, kMaxSector},
+    {"port count", 0, kMaxPorts},
+    {"port sector", 1, kMaxSector},
+    {"port figure", kMinInt16, kMaxInt16},
+    {"sector number", 1, kMaxSector},
+    {"exit count", 0, kMaxExits},
+    {"exit", kMinInt16, kMaxInt16},
+    {"port class", kNoPort, kMaxPortClass},
+    {"extra value", kMinInt16, kMaxInt16},
+};
+static_assert(sizeof kFieldRules / sizeof kFieldRules[0] == static_cast<std::size_t>(Field::kCount),
+              "one rule per field");
+
+constexpr const FieldRule& RuleOf(Field field) { return kFieldRules[static_cast<std::size_t>(field)]; }
+
+// True when `value` lies in the range of `field`.
+constexpr bool InRange(Field field, std::int32_t value) {
+    return value >= RuleOf(field).lowest && value <= RuleOf(field).highest;
+}
+
+// The entry count (analysis/entry_count.cpp) reads these records as 16-bit
+// lanes and relies on this layout: exitCount at byte 0, the exit slots from
+// byte 2, 18 bytes a record; it checks that when it is built.
 struct Sector {
     std::uint8_t exitCount;            // 0 to 6
     std::int16_t exits[kMaxExits];     // exit slot j is exits[j - 1]; slots 1..exitCount are meaningful

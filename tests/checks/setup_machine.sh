@@ -59,7 +59,7 @@ Expect() {
   [ "$apt_calls" = "$5" ] || { echo "$1: apt-get calls:"; echo "$apt_calls"; echo "expected: $5"; failed=1; }
 }
 
-suite="cmake g++ make groff dpkg-deb dpkg-query script dot"
+suite="cmake g++ make groff dpkg-deb dpkg-query dot"
 checks="$suite clang++ gcovr"
 line() { echo "apt-get update -qq && apt-get install -y -qq $*"; }
 
@@ -72,12 +72,12 @@ Machine "$suite" "" 1000 14.0.6 no yes
 Run
 Expect "GoogleTest from its sources" 0 "" "" ""
 
-Machine "cmake make groff dpkg-query script" "" 1000 14.0.6 no no
+Machine "cmake make groff dpkg-query" "" 1000 14.0.6 no no
 Run
 Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz; as root, run
   $(line g++ libgtest-dev dpkg graphviz)" ""
 
-Machine "cmake g++ make dpkg-deb dpkg-query script" "libgtest-dev" 0 14.0.6 no no
+Machine "cmake g++ make dpkg-deb dpkg-query" "libgtest-dev" 0 14.0.6 no no
 Run
 Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz" "" \
   "DEBIAN_FRONTEND=noninteractive update -qq
@@ -91,7 +91,7 @@ DEBIAN_FRONTEND=noninteractive install -y -qq cmake"
 
 Machine "cmake g++ make dpkg-query" "" 0 14.0.6 no no
 Run --dry-run
-Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg bsdutils graphviz)" "" ""
+Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz)" "" ""
 
 # The checking builds: the runtime of the clang that is there, by its version.
 Machine "$checks" "libgtest-dev" 1000 16.0.6 yes no

@@ -288,49 +288,6 @@ TEST_F(TerminalRun, BlankLinesAtTheBackDoorPromptAreSkippedWithoutANewPrompt) {
     EXPECT_EQ(ExitCode(), 0);
 }
 
-// Ctrl-C at either prompt: the terminal has shown "^C"; the program adds only
-// the line end and stops with 255, without a run-time error report.
-TEST_F(TerminalRun, CtrlCAtTheBackDoorPromptShowsOneCaretCAndEndsWith255) {
-    Start({"map.dat"});
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    EXPECT_TRUE(StillRunning());
-    Type("\x03");
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
-    EXPECT_EQ(CountOf(screen_, "^C"), 1u);
-    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
-}
-
-TEST_F(TerminalRun, CtrlCAtTheFileNamePromptShowsOneCaretCAndEndsWith255) {
-    Start({});
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
-    EXPECT_TRUE(StillRunning());
-    Type("\x03");
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_EQ(screen_, std::string(kNamePrompt) + "^C\r\r\n");
-}
-
-// A break sent by another process is not echoed by the terminal, so the
-// program shows the "^C" itself.
-TEST_F(TerminalRun, BreakSentByAnotherProcessShowsOneCaretC) {
-    Start({"map.dat"});
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    EXPECT_TRUE(StillRunning());
-    ASSERT_EQ(kill(pid_, SIGINT), 0);
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
-}
-
-TEST_F(TerminalRun, CtrlCAfterPartOfANameIsTypedStillEndsWith255) {
-    Start({});
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kNamePrompt)) << "screen: " << screen_;
-    Type("map");
-    ASSERT_TRUE(ReadUntilScreenEndsWith("map")) << "screen: " << screen_;
-    Type("\x03");
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_EQ(screen_, std::string(kNamePrompt) + "map^C\r\r\n");
-}
-
 // Ctrl-D at the start of a line is the end of input: the program moves to a
 // new line, as Enter would, and the loop ends normally.
 TEST_F(TerminalRun, CtrlDAtTheBackDoorPromptEndsWithStatus0) {
@@ -410,15 +367,6 @@ TEST_F(TerminalRun, APromptIsWrittenAgainWhenTheProgramIsResumed) {
     EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
     Type("0\r");
     EXPECT_EQ(ExitCode(), 0);
-}
-
-// A terminal that does not echo leaves showing the break to the program.
-TEST_F(TerminalRun, CtrlCOnATerminalWithoutEchoIsShownByTheProgram) {
-    Start({"map.dat"}, ECHO);
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    Type("\x03");
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
 }
 
 // Ctrl-D after some characters hands them over without a line end; a second
@@ -691,6 +639,131 @@ TEST_F(RedirectedRun, BreakWithPipedInputWritesCaretCAndEndsWith255) {
     EXPECT_EQ(ExitCode(), 255);
     std::size_t prompt = shown.find(kBackDoorPrompt);
     EXPECT_EQ(shown.substr(prompt + sizeof kBackDoorPrompt - 1), "^C\r\n");
+}
+
+// [SECTION] The break key, and the failures the operating system reports
+
+// The break key at either prompt: the terminal has shown "^C" (unless it does
+// not echo, or the break came from another process); the program writes what
+// the screen still lacks of one "^C" and a line end, and stops with 255
+// without a run-time error report.
+struct BreakCase {
+    const char*              label;
+    std::vector<std::string> args;
+    tcflag_t                 localOff;     // local modes cleared (ECHO)
+    const char*              typedFirst;   // typed before the break, shown before it
+    bool                     byProcess;    // SIGINT from another process, not the key
+    const char*              prompt;
+    const char*              shownAfterPrompt;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.label; }
+
+class BreakKey : public TerminalRun, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakKey, ShowsOneCaretCAndALineEndAndEndsWith255) {
+    const BreakCase& c = GetParam();
+    Start(c.args, c.localOff);
+    ASSERT_TRUE(ReadUntilScreenEndsWith(c.prompt)) << "screen: " << screen_;
+    EXPECT_TRUE(StillRunning());
+    Type(c.typedFirst);
+    ASSERT_TRUE(ReadUntilScreenEndsWith(std::string(c.prompt) + c.typedFirst)) << "screen: " << screen_;
+    if (c.byProcess) {
+        ASSERT_EQ(kill(pid_, SIGINT), 0);
+    } else {
+        Type("\x03");
+    }
+    EXPECT_EQ(ExitCode(), 255);
+    EXPECT_EQ(ScreenAfter(c.prompt), c.shownAfterPrompt);
+    EXPECT_EQ(CountOf(screen_, "^C"), 1u);
+    EXPECT_EQ(screen_.find("Runtime error"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEitherPrompt, BreakKey,
+    ::testing::Values(
+        BreakCase {"CtrlCAtTheBackDoorPrompt", {"map.dat"}, 0, "", false, kBackDoorPrompt, "^C\r\r\n"},
+        BreakCase {"CtrlCAtTheFileNamePrompt", {}, 0, "", false, kNamePrompt, "^C\r\r\n"},
+        BreakCase {"CtrlCAfterPartOfANameIsTyped", {}, 0, "map", false, kNamePrompt, "map^C\r\r\n"},
+        BreakCase {"BreakSentByAnotherProcess", {"map.dat"}, 0, "", true, kBackDoorPrompt, "^C\r\r\n"},
+        BreakCase {"CtrlCOnATerminalWithoutEcho", {"map.dat"}, ECHO, "", false, kBackDoorPrompt, "^C\r\r\n"}),
+    [](const ::testing::TestParamInfo<BreakCase>& row) { return std::string(row.param.label); });
+
+// A map of `lines` sector lines after a valid head with dock 1.
+std::string MapOfSectorLines(const std::string& lines) {
+    return "::Zenthoria Data file::\r\nDock sector: 1\r\n0\r\n0\r\nSector data starts here...\r\n" + lines;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
+// A full disk met only after the console buffer has filled, while the answers
+// are shown or while the map is still loading, stops the run with 101 too.
+TEST_F(RedirectedRun, AFullDiskMetLateInTheRunStopsWith101) {
+    std::string pairs;   // 500 pairs of dead ends, each a trail of 2
+    for (int i = 1; i <= 999; i += 2) {
+        pairs += std::to_string(i) + " 1 " + std::to_string(i + 1) + " -1 0\r\n";
+        pairs += std::to_string(i + 1) + " 1 " + std::to_string(i) + " -1 0\r\n";
+    }
+    std::string badExits;   // 3600 lines of "bad data for sector 1"
+    for (int i = 0; i < 600; ++i) badExits += "1 6 0 0 0 0 0 0 -1 0\r\n";
+    const struct {
+        const char* what;
+        std::string map;
+        const char* answers;
+    } cases[] = {
+        {"while the answers are shown", MapOfSectorLines(pairs), "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n0\n"},
+        {"while the map loads", MapOfSectorLines(badExits), ""},
+    };
+    const std::string mapPath = folder_ + "/big.dat";
+    const std::string answersPath = folder_ + "/answers";
+    for (const auto& c : cases) {
+        WriteFile(mapPath, c.map);
+        WriteFile(answersPath, c.answers);
+        int answers = open(answersPath.c_str(), O_RDONLY | O_CLOEXEC);
+        int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        int errorPipe[2];
+        ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+        int status = RunRedirected(folder_, {"big.dat"}, answers, full, errorPipe[1]);
+        close(errorPipe[1]);
+        std::string errors = ReadAll(errorPipe[0]);
+        close(errorPipe[0]);
+        close(full);
+        close(answers);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": wait status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 101) << c.what;
+        EXPECT_EQ(errors, "zenthoria-trails: cannot write to standard output: No space left on device\n") << c.what;
+    }
+    unlink(mapPath.c_str());
+    unlink(answersPath.c_str());
+}
+
+// A closed standard input met at the back-door prompt, after the whole
+// report: the report and the prompt come first, then the stop with 6.
+TEST_F(RedirectedRun, AClosedStandardInputAtTheBackDoorPromptStopsWith6AfterTheReport) {
+    int output[2];
+    int errorPipe[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+    int status = RunRedirected(folder_, {"map.dat"}, -1, output[1], errorPipe[1]);
+    close(output[1]);
+    close(errorPipe[1]);
+    std::string shown = ReadAll(output[0]);
+    std::string errors = ReadAll(errorPipe[0]);
+    close(output[0]);
+    close(errorPipe[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 6);
+    std::string report = kReportOnScreen;
+    for (std::size_t at = report.find("\r\r\n"); at != std::string::npos; at = report.find("\r\r\n", at + 2)) {
+        report.erase(at, 1);   // no terminal here: CR LF as written
+    }
+    EXPECT_EQ(shown, report + kBackDoorPrompt + "Runtime error 006 at 0021:0002.\r\n");
+    EXPECT_EQ(errors, "zenthoria-trails: cannot read standard input: Bad file descriptor\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* memalign(std::size_t alignment, std::size_t size);   // declared by <malloc.h> only
 }
 
 namespace {

@@ -36,4 +36,29 @@ TEST(Message, QuotesStrayBytesAndNeverOverflows) {
     EXPECT_EQ(message.text[message.length], '\0');
 }
 
+TEST(Message, FileNamesAreQuotedOnlyWhenABlankOrAnUnshownByteIsInThem) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"examples/sol-frontier.dat", "examples/sol-frontier.dat"},
+        {"it's.dat", "it's.dat"},
+        {"examples/sol-frontier.dat ", "'examples/sol-frontier.dat '"},
+        {"my map.dat", "'my map.dat'"},
+        {"it's a map", "'it'\\''s a map'"},
+        {"map\r.dat", "'map'$'\\r''.dat'"},
+        {"a\tb\n", "'a'$'\\t''b'$'\\n'"},
+        {"\x01x", "$'\\001''x'"},
+        {"map\x7f", "'map'$'\\177'"},
+        {"carte\xe9", "'carte'$'\\351'"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        static common::Message message;
+        common::ClearMessage(message);
+        common::AppendFileName(message, c.name);
+        EXPECT_STREQ(message.text, c.shown) << "name: " << c.name;
+    }
+}
+
 }  // namespace

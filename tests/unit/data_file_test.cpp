@@ -1,11 +1,104 @@
-// The note sector parse; whole files are read end to end in the transcripts.
+// The note sector parse, and whole loads read both ways: number by number and
+// with the quick number lines, which must give the same bytes on the console,
+// the same stops and the same universe. Whole files are also read end to end
+// in the transcripts.
 #include "universe/data_file.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
+
+#include "common/console_out.h"
 
 namespace {
+
+// What one load leaves: the exit status, then standard output and standard
+// error together, then (after a complete load) the universe's bytes.
+struct LoadResult {
+    int         status;
+    std::string output;
+};
+
+universe::Universe loaded;
+
+LoadResult LoadInChild(const std::string& map, bool numberByNumber) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {-1, ""};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        std::memset(&loaded, 0, sizeof loaded);
+        universe::ResetUniverse(loaded);
+        universe::TextSource source;
+        universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "m.dat");
+        source.numberByNumber = numberByNumber;
+        universe::ReadDataSource(source, loaded);
+        common::FlushOutput();
+        const char* bytes = reinterpret_cast<const char*>(&loaded);
+        for (std::size_t done = 0; done < sizeof loaded;) {
+            ssize_t n = write(STDOUT_FILENO, bytes + done, sizeof loaded - done);
+            if (n <= 0) _exit(99);
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    LoadResult result {-1, ""};
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) result.output.append(chunk, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void ExpectSameBothWays(const std::string& map, const std::string& label) {
+    LoadResult reference = LoadInChild(map, true);
+    LoadResult quick = LoadInChild(map, false);
+    EXPECT_EQ(quick.status, reference.status) << label;
+    EXPECT_TRUE(quick.output == reference.output) << label << "\nquick:\n" << quick.output.substr(0, 400)
+                                                  << "\nreference:\n" << reference.output.substr(0, 400);
+}
+
+const char* const kHead = "::Zenthoria Data file::\r\nDock sector:3\r\n0\r\n";
+
+// Every field of a sector line and of a port line at and one beyond its
+// limits, the line placed last and with more lines after it.
+TEST(LoadBothWays, EveryFieldAtAndBeyondItsLimitsWhereverTheLineStands) {
+    const char* const sectorLines[] = {
+        "1 2 2 3 -1 0",  "1000 1 1 8 0",     "0 1 1 -1 0",        "1001 1 1 -1 0",   "-1 1 1 -1 0",
+        "1 6 1 2 3 4 5 6 -1 0", "1 7 1 2 3 4 5 6 7 -1 0", "1 -1 1 -1 0", "1 0 -1 0",  "1 1 0 -1 0",
+        "1 1 1000 -1 0", "1 1 1001 -1 0",    "1 1 -32768 -1 0",   "1 1 32767 -1 0",  "1 1 32768 -1 0",
+        "1 1 -32769 -1 0", "1 1 2 9 0",      "1 1 2 -2 0",        "1 1 2 8 0",       "1 1 2 -1 32767",
+        "1 1 2 -1 -32768", "1 1 2 -1 32768", "1 1 2 -1 -32769",   "1 1 2 -1",        "1 2 2",
+        "1 1 2 -1 0 7 7", "1 1 2 -1 0 x",    "x 1 2 -1 0",        "1 1 2 x 0",       "1 1 2 -1 -",
+        "1 1 2 -1 +5",   "1 1 $2 -1 0",      "1\t1 2 -1 0",       "1 1 2 -1 0\r\n\r\n2 1 1 -1 0",
+    };
+    const char* const portLines[] = {
+        "5 100 -20 7", "1000 0 0 0", "0 1 2 3", "1001 1 2 3", "-5 1 2 3", "5 32767 -32768 0", "5 32768 0 0",
+        "5 0 -32769 0", "5 1 2", "5 1 2 3 4", "x 1 2 3", "5 1 x 3", "5\t1 2 3",
+    };
+    const std::string more = "7 1 8 -1 0\r\n8 2 7 9 -1 0\r\n9 1 8 3 0\r\n";
+    for (const char* line : sectorLines) {
+        const std::string start = std::string(kHead) + "1\r\n5 1 2 3\r\nSector data starts here...\r\n";
+        ExpectSameBothWays(start + line + "\r\n", std::string("sector line last: ") + line);
+        ExpectSameBothWays(start + line + "\r\n" + more, std::string("sector line mid-file: ") + line);
+        ExpectSameBothWays(start + more + line + "\r\n" + more, std::string("sector line after others: ") + line);
+    }
+    for (const char* line : portLines) {
+        const std::string tail = "Sector data starts here...\r\n" + more;
+        ExpectSameBothWays(std::string(kHead) + "1\r\n" + line + "\r\n" + tail, std::string("port line alone: ") + line);
+        ExpectSameBothWays(std::string(kHead) + "3\r\n" + line + "\r\n6 1 1 1\r\n7 2 2 2\r\n" + tail,
+                           std::string("port line first of three: ") + line);
+    }
+}
 
 TEST(ParseNoteSector, ReadsDigitsAndSpacesUntilAnythingElse) {
     const struct {

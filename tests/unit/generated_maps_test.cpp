@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "analysis/trails.h"
-#include "tools/mapgen.h"
+#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 
@@ -189,29 +190,6 @@ TEST(CountEntries, IgnoresEverythingButTheSlotsWithinTheExitCount) {
         for (const CountCase& f : kCounts) {
             EXPECT_EQ(f.count(loaded, t), PlainCount(loaded, t)) << f.name;
             EXPECT_EQ(f.count(loaded, t), count * (2 + universe::kMaxSector / 7)) << f.name;
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// The walk marks its visits with a 16-bit generation that wraps after 65535
-// walks; lengths must come out the same before and after.
-TEST(TrailWalk, GivesTheSameLengthsAcrossTheWrapOfItsVisitMarks) {
-    Load(mapgen::MapText(mapgen::Generate(mapgen::Shape::kCorridors, 3)));
-    std::vector<std::int16_t> first;
-    for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-        if (analysis::IsDeadEnd(loaded.sectors[s])) first.push_back(analysis::TrailLength(loaded, s));
-    }
-    ASSERT_FALSE(first.empty());
-    const std::size_t rounds = 70000 / first.size() + 2;
-    for (std::size_t round = 0; round < rounds; ++round) {
-        std::size_t k = 0;
-        for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-            if (!analysis::IsDeadEnd(loaded.sectors[s])) continue;
-            ASSERT_EQ(analysis::TrailLength(loaded, s), first[k++]) << "round " << round << " sector " << s;
         }
     }
 }

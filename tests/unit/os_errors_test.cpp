@@ -1,5 +1,6 @@
-// The numbering of operating-system errors as DOS error numbers, and the
-// file-not-found / path-not-found distinction made by looking at the path.
+// The numbering of operating-system errors as DOS error numbers and the
+// wording of a failed open, shown on failures that are really provoked; the
+// errno values no test can bring about are checked against the table alone.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -8,61 +9,97 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-TEST(DosErrorNumber, NumbersEveryMappedErrno) {
+// A scratch folder holding plain.dat, the directory maps/ and loop.dat, a
+// link to itself.
+class RealFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/os_errors_testXXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        base_ = folder;
+        std::FILE* made = std::fopen((base_ + "/plain.dat").c_str(), "w");
+        ASSERT_NE(made, nullptr);
+        std::fclose(made);
+        ASSERT_EQ(mkdir((base_ + "/maps").c_str(), 0700), 0);
+        ASSERT_EQ(symlink("loop.dat", (base_ + "/loop.dat").c_str()), 0);
+    }
+
+    void TearDown() override {
+        std::remove((base_ + "/plain.dat").c_str());
+        std::remove((base_ + "/loop.dat").c_str());
+        rmdir((base_ + "/maps").c_str());
+        rmdir(base_.c_str());
+    }
+
+    std::string base_;
+};
+
+TEST_F(RealFailure, AFailedOpenIsNumberedAndWordedByItsCause) {
     const struct {
+        std::string path;
         int osError;
         int dos;
-    } cases[] = {{ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},    {EMFILE, 4},     {ENFILE, 4},
-                 {EACCES, 5},  {EPERM, 5},        {EISDIR, 5},   {EBADF, 6},      {ENOMEM, 8},
-                 {EROFS, 150}, {ENXIO, 152},      {ENODEV, 152}, {ENOMEDIUM, 152}, {EMEDIUMTYPE, 157},
-                 {EIO, 161},   {ENOSPC, 162},     {EINVAL, 162}, {ETXTBSY, 162}};
+        const char* wording;
+    } cases[] = {
+        {"missing-here.dat", ENOENT, 2, "No such file or directory"},
+        {"/missing-at-the-root.dat", ENOENT, 2, "No such file or directory"},
+        {base_ + "/missing.dat", ENOENT, 2, "No such file or directory"},
+        {base_ + "/gone/missing.dat", ENOENT, 3, "a directory on its path does not exist"},
+        {base_ + "/gone/deeper/missing.dat", ENOENT, 3, "a directory on its path does not exist"},
+        {base_ + "/plain.dat/inner.dat", ENOTDIR, 3, "Not a directory"},
+        {base_ + "/loop.dat", ELOOP, 3, "Too many levels of symbolic links"},
+        {base_ + "/" + std::string(5000, 'x'), ENAMETOOLONG, 3, "File name too long"},
+        {base_ + "/maps", EISDIR, 5, "Is a directory"},
+    };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::DosErrorNumber(c.osError, nullptr), c.dos) << "errno " << c.osError;
-        EXPECT_EQ(platform::DosErrorNumber(c.osError, "some/where.dat"), c.dos) << "errno " << c.osError;
+        int descriptor = -1;
+        int osError = platform::OpenForReading(c.path.c_str(), descriptor);
+        EXPECT_EQ(osError, c.osError) << c.path.substr(0, 80);
+        EXPECT_EQ(platform::DosErrorNumber(osError, c.path.c_str()), c.dos) << c.path.substr(0, 80);
+        EXPECT_STREQ(platform::OpenErrorText(osError, c.path.c_str()), c.wording) << c.path.substr(0, 80);
     }
 }
 
-TEST(DosErrorNumber, TellsAMissingFileFromAMissingPath) {
-    char folder[] = "/tmp/os_errors_testXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string base = folder;
-    std::string plainFile = base + "/plain.dat";
-    std::FILE* made = std::fopen(plainFile.c_str(), "w");
-    ASSERT_NE(made, nullptr);
-    std::fclose(made);
-    const struct {
-        std::string path;
-        int dos;
-    } cases[] = {
-        {"missing.dat", 2},                      // no directory part
-        {"/missing.dat", 2},                     // the root is the directory part
-        {base + "/missing.dat", 2},              // the directory exists
-        {base + "/gone/missing.dat", 3},         // the directory does not
-        {plainFile + "/missing.dat", 3},         // the "directory" is a file
-        {base + "/gone/deeper/missing.dat", 3},
-    };
-    for (const auto& c : cases) EXPECT_EQ(platform::DosErrorNumber(ENOENT, c.path.c_str()), c.dos) << c.path;
-    EXPECT_EQ(platform::DosErrorNumber(ENOENT, nullptr), 2);
-    std::remove(plainFile.c_str());
-    rmdir(folder);
-}
-
-TEST(OpenForReading, RefusesADirectoryAndReportsTheErrno) {
-    int descriptor = -1;
-    EXPECT_EQ(platform::OpenForReading("/tmp", descriptor), EISDIR);
-    EXPECT_EQ(platform::OpenForReading("/nonexistent-folder/x.dat", descriptor), ENOENT);
-    ASSERT_EQ(platform::OpenForReading("/dev/null", descriptor), 0);
+TEST_F(RealFailure, ReadsThatFailAreNumberedByTheirCause) {
     unsigned char buffer[4];
     std::size_t got = 99;
-    EXPECT_EQ(platform::ReadBytes(descriptor, buffer, sizeof buffer, got), 0);
-    EXPECT_EQ(got, 0u);
+    int descriptor = -1;
+    // The process's own memory at address 0 opens but cannot be read.
+    ASSERT_EQ(platform::OpenForReading("/proc/self/mem", descriptor), 0);
+    int osError = platform::ReadBytes(descriptor, buffer, sizeof buffer, got);
+    EXPECT_EQ(osError, EIO);
+    EXPECT_EQ(platform::DosErrorNumber(osError, nullptr), 161);
     platform::CloseFile(descriptor);
-    EXPECT_EQ(platform::ReadBytes(descriptor, buffer, sizeof buffer, got), EBADF);
+    // A closed descriptor: DOS's invalid handle.
+    osError = platform::ReadBytes(descriptor, buffer, sizeof buffer, got);
+    EXPECT_EQ(osError, EBADF);
     EXPECT_EQ(got, 0u);
+    EXPECT_EQ(platform::DosErrorNumber(osError, nullptr), 6);
+}
+
+TEST_F(RealFailure, AFileWithoutReadPermissionIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+    const std::string path = base_ + "/plain.dat";
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    int descriptor = -1;
+    int osError = platform::OpenForReading(path.c_str(), descriptor);
+    EXPECT_EQ(osError, EACCES);
+    EXPECT_EQ(platform::DosErrorNumber(osError, path.c_str()), 5);
+}
+
+TEST(DosErrorNumber, NumbersTheErrnosNoTestCanProvoke) {
+    const struct {
+        int osError;
+        int dos;
+    } cases[] = {{EMFILE, 4},     {ENFILE, 4},         {EPERM, 5},  {ENOMEM, 8},   {EROFS, 150},
+                 {ENXIO, 152},    {ENODEV, 152},       {ENOMEDIUM, 152}, {EMEDIUMTYPE, 157},
+                 {ENOSPC, 162},   {EINVAL, 162},       {ETXTBSY, 162}};
+    for (const auto& c : cases) EXPECT_EQ(platform::DosErrorNumber(c.osError, nullptr), c.dos) << "errno " << c.osError;
 }
 
 }  // namespace

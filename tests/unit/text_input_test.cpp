@@ -160,16 +160,16 @@ TEST(SkipToNextLine, StopsInFrontOfCtrlZ) {
 TEST(ReadField, StopsWith201OutsideTheRangeBeforeA106) {
     TextSource source;
     Open(source, "\r\n 7");
-    EXPECT_EXIT(universe::ReadField(source, 0, 6, "exit count"), testing::ExitedWithCode(201),
+    EXPECT_EXIT(universe::ReadField(source, universe::Field::kExitCount), testing::ExitedWithCode(201),
                 "mem:2: exit count 7 is outside 0 to 6");
     Open(source, "zz");
-    EXPECT_EXIT(universe::ReadField(source, 1, 1000, "sector number"), testing::ExitedWithCode(201),
+    EXPECT_EXIT(universe::ReadField(source, universe::Field::kSectorNumber), testing::ExitedWithCode(201),
                 "mem:1: sector number \"zz\" is not a number from 1 to 1000");
     Open(source, "zz");
-    EXPECT_EXIT(universe::ReadField(source, 0, 6, "exit count"), testing::ExitedWithCode(106),
+    EXPECT_EXIT(universe::ReadField(source, universe::Field::kExitCount), testing::ExitedWithCode(106),
                 "mem:1: exit count \"zz\" is not a number");
     Open(source, "  ");
-    EXPECT_EXIT(universe::ReadField(source, 1, 1000, "port sector"), testing::ExitedWithCode(201),
+    EXPECT_EXIT(universe::ReadField(source, universe::Field::kPortSector), testing::ExitedWithCode(201),
                 "mem:1: port sector is missing");
 }
 

@@ -1,6 +1,7 @@
 // The corridor walk, the trail statistics and the entry count on sector tables
 // filled in memory.
 #include "analysis/back_doors.h"
+#include "analysis/entry_count.h"
 #include "analysis/trails.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ std::vector<int> WalkOf(const Universe& u, std::int16_t s) {
     analysis::TrailWalk walk;
     analysis::BeginWalk(u, s, walk);
     std::vector<int> trail {s};
-    while (analysis::OnCorridorSector(u, walk)) {
+    while (analysis::StepOntoCorridor(u, walk)) {
         trail.push_back(walk.current);
         analysis::TakeStep(u, walk);
     }
@@ -86,6 +87,22 @@ TEST(TrailWalk, EndsAfterOneRoundOfARingThroughEverySector) {
         sector.exits[1] = s == 2 ? universe::kMaxSector : static_cast<std::int16_t>(s - 1);
     }
     EXPECT_EQ(analysis::TrailLength(u, 1), universe::kMaxSector);
+}
+
+// The walk marks its visits with a 16-bit generation that wraps after 65535
+// walks; a mark left from 65536 walks earlier must not end a walk early, nor
+// a stale one let a ring run on.
+TEST(TrailWalk, GivesTheSameLengthsAcrossTheWrapOfItsVisitMarks) {
+    const Universe& u = Build({{1, {2, 3}}, {2, {1, 3}}, {3, {1}},
+                               {10, {11}}, {11, {12, 10}}, {12, {13, 10}}, {13, {11, 10}},
+                               {20, {21}}, {21, {20, 22}}, {22, {21, 23}}, {23, {22, 24}}, {24, {9, 9, 9}}});
+    const std::int16_t deadEnds[] = {3, 10, 20};
+    const std::int16_t lengths[] = {3, 4, 4};
+    for (int round = 0; round < 70000 / 3 + 2; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(analysis::TrailLength(u, deadEnds[k]), lengths[k]) << "round " << round << " dead end " << deadEnds[k];
+        }
+    }
 }
 
 TEST(TrailStats, CountsEveryDeadEndAndKeepsTheLongest) {
