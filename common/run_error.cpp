@@ -8,6 +8,9 @@ namespace common {
 
 namespace {
 
+const char* programName = kProgramName;
+StopStyle stopStyle = StopStyle::kDosReport;
+
 void AppendHex4(Message& message, std::uint16_t value) {
     static const char kHex[] = "0123456789ABCDEF";
     char digits[4];
@@ -20,8 +23,17 @@ void AppendHex4(Message& message, std::uint16_t value) {
 
 }  // namespace
 
+void SetProgramIdentity(const char* name, StopStyle style) {
+    programName = name;
+    stopStyle = style;
+}
+
 void RunError(int code, StopPlace place, const char* explanation) {
     static Message report;
+    if (stopStyle == StopStyle::kUnixStatus) {
+        Explain(explanation);
+        platform::EndProcess(kUnixTroubleStatus);
+    }
     // The console's own output comes first; if it cannot be written, the
     // report below most likely cannot either, and the exit status still tells.
     platform::FlushConsole();
@@ -45,7 +57,7 @@ void RunError(int code, StopPlace place, const char* explanation) {
 void Explain(const char* explanation) {
     static Message line;
     ClearMessage(line);
-    AppendText(line, kProgramName);
+    AppendText(line, programName);
     AppendText(line, ": ");
     AppendText(line, explanation);
     AppendText(line, "\n");

@@ -19,13 +19,24 @@ constexpr std::uint16_t kSegmentTextInput = 0x0021;
 
 constexpr const char* kProgramName = "zenthoria-trails";
 
-// Writes "zenthoria-trails: <explanation>" and a LF to standard error.
+// How a stop ends the program: with the DOS report and the code as exit
+// status, or as a Unix tool does, with the explanation alone and status 2.
+enum class StopStyle : std::uint8_t { kDosReport, kUnixStatus };
+
+constexpr int kUnixTroubleStatus = 2;   // the exit status of a kUnixStatus stop
+
+// Names the program in explanation lines and chooses its stop style; until it
+// is called they are kProgramName and kDosReport.
+void SetProgramIdentity(const char* name, StopStyle style);
+
+// Writes "<program name>: <explanation>" and a LF to standard error.
 void Explain(const char* explanation);
 
-// Sends all console output to standard output, then writes
-// "Runtime error NNN at SSSS:OOOO." CR LF there, then
-// "zenthoria-trails: <explanation>" and a LF to standard error, and ends the
-// process with `code` as its exit status.
+// kDosReport: sends all console output to standard output, then writes
+// "Runtime error NNN at SSSS:OOOO." CR LF there, then the explanation line to
+// standard error, and ends the process with `code` as its exit status.
+// kUnixStatus: writes only the explanation line (console output not yet
+// handed over is dropped) and ends the process with kUnixTroubleStatus.
 [[noreturn]] void RunError(int code, StopPlace place, const char* explanation);
 
 }  // namespace common

@@ -14,6 +14,9 @@ namespace {
 
 constexpr common::StopPlace kOpenPlace {common::kSegmentDataFile, 0x0001};
 constexpr common::StopPlace kNoteRangePlace {common::kSegmentDataFile, 0x0201};
+constexpr common::StopPlace kForeignFilePlace {common::kSegmentDataFile, 0x0301};
+
+constexpr int kBadFormatCode = 11;   // DOS: invalid format
 
 constexpr int kNoteNumberColumns = 5;
 constexpr int kNoteTextColumn = 7;
@@ -22,6 +25,7 @@ constexpr std::int32_t kMaxInt16 = 32767;
 
 common::Message explanation;
 TextSource dataFile;
+LoadAccount account = LoadAccount::kConsole;   // of the load in progress
 
 constexpr const char* kOptionHint =
     " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
@@ -44,17 +48,21 @@ bool SameText(const LineText& text, const char* expected) {
     } else {
         common::AppendText(explanation, platform::OsErrorText(osError));
     }
-    if (origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
+    if (account == LoadAccount::kConsole && origin == NameOrigin::kCommandLine && name[0] == '-' &&
+        platform::IsMissingFile(osError)) {
         common::AppendText(explanation, kOptionHint);
     }
     common::RunError(code, kOpenPlace, explanation.text);
 }
 
-// A wrong first line ends the run normally; the explanation says what the
-// first line should have been.
+// A wrong first line ends the run normally on the console account and is a
+// stop on the warning account; the explanation says what the first line
+// should have been.
 [[noreturn]] void EndOnForeignFile(const TextSource& source, const LineText& firstLine) {
-    common::WriteLine("This is not a zenthoria database file!");
-    common::FlushOutput();
+    if (account == LoadAccount::kConsole) {
+        common::WriteLine("This is not a zenthoria database file!");
+        common::FlushOutput();
+    }
     common::ClearMessage(explanation);
     BeginExplanation(source, 1, explanation);
     common::AppendText(explanation, "the first line is not \"");
@@ -63,8 +71,25 @@ bool SameText(const LineText& text, const char* expected) {
     if (std::memchr(firstLine.chars, '\n', firstLine.length) != nullptr) {
         common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
     }
+    if (account == LoadAccount::kWarnings) common::RunError(kBadFormatCode, kForeignFilePlace, explanation.text);
     common::Explain(explanation.text);
     common::EndProgram(0);
+}
+
+// The warning-account line of a bad note, a bad exit or a missing sector
+// marker: "FILE: <what>", then the number, or the line's text quoted so that
+// stray bytes stay visible.
+void Warn(const TextSource& source, const char* what, const LineText* text, long long number) {
+    common::ClearMessage(explanation);
+    common::AppendText(explanation, source.name);
+    common::AppendText(explanation, ": ");
+    common::AppendText(explanation, what);
+    if (text != nullptr) {
+        common::AppendQuoted(explanation, text->chars, text->length);
+    } else {
+        common::AppendNumber(explanation, number);
+    }
+    common::Explain(explanation.text);
 }
 
 // A sector line whose numbers all lie on it and in their ranges, with every
@@ -115,6 +140,7 @@ void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
     for (int i = 0; i < 12; ++i) ReadChar(source);
     dockSector = static_cast<std::int16_t>(ReadField(source, 0, kMaxSector, "dock sector"));
     SkipToNextLine(source);
+    if (account == LoadAccount::kWarnings) return;
     if (dockSector == 0) {
         common::WriteLine("Space Dock location unknown");
     } else {
@@ -135,6 +161,10 @@ void ReadNotes(TextSource& source, NoteList& notes) {
         std::size_t numberColumns = lineText.length < kNoteNumberColumns ? lineText.length : kNoteNumberColumns;
         std::int16_t sector = 0;
         if (ParseNoteSector(lineText.chars, numberColumns, sector)) {
+            if (account == LoadAccount::kWarnings) {
+                Warn(source, "Error with note ", &lineText, 0);
+                continue;
+            }
             common::WriteText("Error with note ");
             common::WriteChars(lineText.chars, lineText.length);
             common::WriteLineEnd();
@@ -155,6 +185,7 @@ void ReadNotes(TextSource& source, NoteList& notes) {
             note.text.chars[note.text.length++] = lineText.chars[column - 1];
         }
     }
+    if (account == LoadAccount::kWarnings) return;
     common::WriteText("Info for ");
     common::WriteNumber(notes.count);
     common::WriteText(" notes ");
@@ -182,6 +213,7 @@ void ReadPortList(TextSource& source, PortList& ports) {
         }
         SkipToNextLine(source);
     }
+    if (account == LoadAccount::kWarnings) return;
     common::WriteText("Info for ");
     common::WriteNumber(ports.count);
     common::WriteText(" ports");
@@ -196,9 +228,13 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kSectorMarker)) {
-        common::WriteText("Sector data missing?  Found ");
-        common::WriteChars(lineText.chars, lineText.length);
-        common::WriteLineEnd();
+        if (account == LoadAccount::kWarnings) {
+            Warn(source, "Sector data missing?  Found ", &lineText, 0);
+        } else {
+            common::WriteText("Sector data missing?  Found ");
+            common::WriteChars(lineText.chars, lineText.length);
+            common::WriteLineEnd();
+        }
     } else {
         for (;;) {
             // Blanks alone after the last record (an empty last line, say)
@@ -219,9 +255,13 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             for (int j = 1; j <= sector.exitCount; ++j) {
                 std::int32_t w = ReadField(source, kMinInt16, kMaxInt16, "exit");
                 if (!IsValidSector(w)) {
-                    common::WriteText("bad data for sector ");
-                    common::WriteNumber(s);
-                    common::WriteLineEnd();
+                    if (account == LoadAccount::kWarnings) {
+                        Warn(source, "bad data for sector ", nullptr, s);
+                    } else {
+                        common::WriteText("bad data for sector ");
+                        common::WriteNumber(s);
+                        common::WriteLineEnd();
+                    }
                 } else {
                     sector.exits[j - 1] = static_cast<std::int16_t>(w);
                 }
@@ -233,6 +273,7 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             SkipToNextLine(source);
         }
     }
+    if (account == LoadAccount::kWarnings) return;
     common::WriteText("Total of ");
     common::WriteNumber(sectorsRead);
     common::WriteText(" sectors, ");
@@ -241,7 +282,8 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
     common::WriteLineEnd();
 }
 
-void ReadDataSource(TextSource& source, Universe& universe) {
+void ReadDataSource(TextSource& source, Universe& universe, LoadAccount loadAccount) {
+    account = loadAccount;
     LineText lineText;
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
@@ -252,10 +294,11 @@ void ReadDataSource(TextSource& source, Universe& universe) {
     ReadSectors(source, universe.sectors);
 }
 
-void LoadDataFile(const char* name, Universe& universe, NameOrigin origin) {
+void LoadDataFile(const char* name, Universe& universe, NameOrigin origin, LoadAccount loadAccount) {
+    account = loadAccount;
     int error = OpenFileSource(dataFile, name);
     if (error != 0) StopOnOpenFailure(name, origin, error);
-    ReadDataSource(dataFile, universe);
+    ReadDataSource(dataFile, universe, loadAccount);
     CloseSource(dataFile);
 }
 
