@@ -38,7 +38,17 @@ struct Dominators {
     bool         reachable[universe::kMaxSector + 1];
     std::int16_t idom[universe::kMaxSector + 1];         // immediate dominator; 0 for the start and unreachable sectors
     std::int16_t pocketSize[universe::kMaxSector + 1];   // sectors that s dominates, s not counted; 0 for unreachable ones
+    std::int16_t preorder[universe::kMaxSector + 1];     // place of s in treeOrder; -1 for unreachable sectors
+    std::int16_t treeOrder[universe::kMaxSector];        // reachable sectors in a preorder of the dominator tree
 };
+
+// The sectors of the pocket of a reachable `door`, in tree order: treeOrder
+// from PocketFirst(door) up to, not including, PocketEnd(door). The pocket of
+// a door is one unbroken run of the tree's preorder.
+inline int PocketFirst(const Dominators& dominators, std::int16_t door) { return dominators.preorder[door] + 1; }
+inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
+    return dominators.preorder[door] + 1 + dominators.pocketSize[door];
+}
 
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
 

@@ -1,0 +1,168 @@
+// The dominator tree over the sectors reachable from a start (Cooper, Harvey
+// and Kennedy's iterative algorithm), and the doors of the pockets to list.
+#include "graph/graph.h"
+
+namespace graph {
+
+namespace {
+
+using universe::kMaxSector;
+
+// A depth-first walk from the start, kept on an explicit stack: the sector
+// and the next of its exits to follow.
+struct WalkFrame {
+    std::int16_t sector;
+    std::int16_t nextExit;   // index into ExitGraph.exitTo
+};
+
+WalkFrame walkStack[kMaxSector];
+std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; 0 for sectors not reached
+std::int16_t byPostNumber[kMaxSector + 1];   // the sector of each postorder number
+
+// The dominator tree as child lists, children in ascending order.
+std::int16_t firstChild[kMaxSector + 1];
+std::int16_t nextSibling[kMaxSector + 1];
+std::int16_t treeStack[kMaxSector];
+
+// The doors of candidate pockets, and which of them lie in another one.
+bool candidate[kMaxSector + 1];
+bool insideCandidate[kMaxSector + 1];
+
+// Numbers the sectors reachable from `start` in postorder; marks them reachable.
+void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    std::int16_t number = 0;
+    int depth = 0;
+    dominators.reachable[start] = true;
+    walkStack[depth++] = WalkFrame {start, graph.exitStart[start]};
+    while (depth > 0) {
+        WalkFrame& frame = walkStack[depth - 1];
+        if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
+            std::int16_t to = graph.exitTo[frame.nextExit++];
+            if (!dominators.reachable[to]) {
+                dominators.reachable[to] = true;
+                walkStack[depth++] = WalkFrame {to, graph.exitStart[to]};
+            }
+        } else {
+            ++number;
+            postNumber[frame.sector] = number;
+            byPostNumber[number] = frame.sector;
+            --depth;
+        }
+    }
+    dominators.reachableCount = number;
+}
+
+// The nearest common dominator of two processed sectors: the two fingers walk
+// up the tree, always the one with the lower postorder number.
+std::int16_t Intersect(const Dominators& dominators, std::int16_t a, std::int16_t b) {
+    while (a != b) {
+        while (postNumber[a] < postNumber[b]) a = dominators.idom[a];
+        while (postNumber[b] < postNumber[a]) b = dominators.idom[b];
+    }
+    return a;
+}
+
+// Sizes and preorder places from the finished idom table, walking the tree
+// with an explicit stack.
+void NumberTree(std::int16_t start, Dominators& dominators) {
+    for (int s = 0; s <= kMaxSector; ++s) firstChild[s] = nextSibling[s] = 0;
+    for (int s = kMaxSector; s >= 1; --s) {
+        std::int16_t parent = dominators.idom[s];
+        if (parent == 0) continue;
+        nextSibling[s] = firstChild[parent];
+        firstChild[parent] = static_cast<std::int16_t>(s);
+    }
+    std::int16_t place = 0;
+    int depth = 0;
+    treeStack[depth++] = start;
+    while (depth > 0) {
+        std::int16_t s = treeStack[--depth];
+        dominators.preorder[s] = place;
+        dominators.treeOrder[place++] = s;
+        // Children pushed last first, so they come off in ascending order.
+        int pushedFrom = depth;
+        for (std::int16_t c = firstChild[s]; c != 0; c = nextSibling[c]) treeStack[depth++] = c;
+        for (int i = pushedFrom, j = depth - 1; i < j; ++i, --j) {
+            std::int16_t swap = treeStack[i];
+            treeStack[i] = treeStack[j];
+            treeStack[j] = swap;
+        }
+    }
+    // In reverse preorder every sector comes before its dominator, so each
+    // subtree is complete when it is added to its parent's size.
+    for (int i = place - 1; i >= 0; --i) {
+        std::int16_t s = dominators.treeOrder[i];
+        std::int16_t parent = dominators.idom[s];
+        if (parent != 0) dominators.pocketSize[parent] = static_cast<std::int16_t>(dominators.pocketSize[parent] + dominators.pocketSize[s] + 1);
+    }
+}
+
+}  // namespace
+
+void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    dominators.start = start;
+    dominators.reachableCount = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        dominators.reachable[s] = false;
+        dominators.idom[s] = 0;
+        dominators.pocketSize[s] = 0;
+        dominators.preorder[s] = -1;
+        postNumber[s] = 0;
+    }
+    if (!universe::IsValidSector(start)) return;
+    NumberReachable(graph, start, dominators);
+
+    // The start dominates itself while the table is built; 0 marks a sector
+    // not yet processed. Reverse postorder puts every sector after at least
+    // one of its entries, so two or three passes settle a map.
+    dominators.idom[start] = start;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int number = dominators.reachableCount - 1; number >= 1; --number) {
+            std::int16_t s = byPostNumber[number];
+            std::int16_t newIdom = 0;
+            for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
+                std::int16_t from = graph.entryFrom[e];
+                if (dominators.idom[from] == 0) continue;   // unreachable, or not yet processed
+                newIdom = newIdom == 0 ? from : Intersect(dominators, from, newIdom);
+            }
+            if (dominators.idom[s] != newIdom) {
+                dominators.idom[s] = newIdom;
+                changed = true;
+            }
+        }
+    }
+    dominators.idom[start] = 0;
+    NumberTree(start, dominators);
+}
+
+bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
+    if (!universe::IsValidSector(door) || !universe::IsValidSector(x)) return false;
+    if (!dominators.reachable[door] || !dominators.reachable[x] || x == door) return false;
+    int place = dominators.preorder[x];
+    return place >= PocketFirst(dominators, door) && place < PocketEnd(dominators, door);
+}
+
+void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        candidate[s] = dominators.reachable[s] && s != dominators.start && dominators.pocketSize[s] >= 1 &&
+                       dominators.pocketSize[s] <= maxSize;
+        insideCandidate[s] = false;
+    }
+    // In preorder a sector's dominator comes before it: a sector lies inside a
+    // candidate pocket when its dominator is a candidate or lies in one. The
+    // outermost candidate above a door is always listed, so a candidate is
+    // listed, without `nested`, exactly when it lies in no candidate pocket.
+    for (int i = 1; i < dominators.reachableCount; ++i) {
+        std::int16_t s = dominators.treeOrder[i];
+        std::int16_t parent = dominators.idom[s];
+        insideCandidate[s] = candidate[parent] || insideCandidate[parent];
+    }
+    list.count = 0;
+    for (int s = 1; s <= kMaxSector; ++s) {
+        if (candidate[s] && (nested || !insideCandidate[s])) list.doors[list.count++] = static_cast<std::int16_t>(s);
+    }
+}
+
+}  // namespace graph
