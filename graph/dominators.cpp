@@ -24,9 +24,8 @@ std::int16_t firstChild[kMaxSector + 1];
 std::int16_t nextSibling[kMaxSector + 1];
 std::int16_t treeStack[kMaxSector];
 
-// The doors of candidate pockets, and which of them lie in another one.
+// The doors of the pockets small enough to list.
 bool candidate[kMaxSector + 1];
-bool insideCandidate[kMaxSector + 1];
 
 // Numbers the sectors reachable from `start` in postorder; marks them reachable.
 void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
@@ -148,20 +147,14 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
     for (int s = 0; s <= kMaxSector; ++s) {
         candidate[s] = dominators.reachable[s] && s != dominators.start && dominators.pocketSize[s] >= 1 &&
                        dominators.pocketSize[s] <= maxSize;
-        insideCandidate[s] = false;
     }
-    // In preorder a sector's dominator comes before it: a sector lies inside a
-    // candidate pocket when its dominator is a candidate or lies in one. The
-    // outermost candidate above a door is always listed, so a candidate is
-    // listed, without `nested`, exactly when it lies in no candidate pocket.
-    for (int i = 1; i < dominators.reachableCount; ++i) {
-        std::int16_t s = dominators.treeOrder[i];
-        std::int16_t parent = dominators.idom[s];
-        insideCandidate[s] = candidate[parent] || insideCandidate[parent];
-    }
+    // A door a whose pocket holds d dominates d's immediate dominator i (or is
+    // i), so the pocket of i holds d and is no larger than a's. Thus d lies in
+    // a candidate pocket exactly when i is a candidate (the start never is),
+    // and then in a listed one: the outermost candidate above d is listed.
     list.count = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
-        if (candidate[s] && (nested || !insideCandidate[s])) list.doors[list.count++] = static_cast<std::int16_t>(s);
+        if (candidate[s] && (nested || !candidate[dominators.idom[s]])) list.doors[list.count++] = static_cast<std::int16_t>(s);
     }
 }
 
