@@ -28,6 +28,9 @@ run() {  # run NAME STATUS ARG...
   fi
   counts+=("$name $(cat "$name.count")")
 }
+# The counter itself must see allocations where there are some.
+timeout 60 env ZENTHORIA_ALLOC_LOG="$scratch/shell.count" LD_PRELOAD="$counter" bash -c 'x=$(echo a b c); y=${x// /-}' < /dev/null
+[ "$(cat shell.count 2>/dev/null || echo 0)" -gt 0 ] || { echo "the counter counts nothing"; exit 1; }
 run version 0 --version
 run usage 2 pockets --bogus max.dat
 run pockets 0 pockets --nested --max-size 1000 max.dat
