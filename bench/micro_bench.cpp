@@ -1,7 +1,9 @@
 // Microbenchmarks of every stage on generated universes: loading a maximal map
 // from memory (beside the read(2) that would fetch its bytes), the trail
-// statistics, the entry count over the whole table, and one back-door answer
-// on the maximal and on the worst map.
+// statistics, the entry count over the whole table, one back-door answer on
+// the maximal and on the worst map, and the map companion's stages on the
+// maximal map: the exit graph, the pockets (dominator tree, listing, each
+// pocket described) and the course between the two sectors farthest apart.
 //
 // The program's console output goes to /dev/null; the figures are written to
 // the standard output the benchmark was started with.
@@ -15,8 +17,10 @@
 #include <string>
 
 #include "analysis/back_doors.h"
+#include "bench/farthest.h"
 #include "analysis/trails.h"
 #include "common/console_out.h"
+#include "graph/graph.h"
 #include "platform/console.h"
 #include "tools/mapgen.h"
 #include "universe/data_file.h"
@@ -30,6 +34,11 @@ universe::Universe worstUniverse;
 universe::Universe scratchUniverse;
 analysis::TrailStats stats;
 universe::TextSource source;
+graph::ExitGraph exitGraph;
+graph::Dominators dominators;
+graph::DoorList doors;
+graph::Pocket pocket;
+graph::Course course;
 
 const std::string& MapTextOf(mapgen::Shape shape) {
     static const std::string maximal = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
@@ -123,6 +132,39 @@ void AnswerOnWorstMap(benchmark::State& state) {
     Answer(state, worstUniverse, stats.longestTrail);
 }
 BENCHMARK(AnswerOnWorstMap)->Unit(benchmark::kMillisecond);
+
+void ExitGraphOfMaximalMap(benchmark::State& state) {
+    for (auto _ : state) graph::BuildExitGraph(maximalUniverse, exitGraph);
+}
+BENCHMARK(ExitGraphOfMaximalMap);
+
+// What `zenthoria-map pockets` computes after the load: compare with
+// LoadFromMemory.
+void PocketsOfMaximalMap(benchmark::State& state) {
+    graph::BuildExitGraph(maximalUniverse, exitGraph);
+    std::int16_t start = graph::ChooseStart(maximalUniverse, 0);
+    for (auto _ : state) {
+        graph::ComputeDominators(exitGraph, start, dominators);
+        graph::ListDoors(dominators, 100, false, doors);
+        for (int i = 0; i < doors.count; ++i) {
+            graph::DescribePocket(maximalUniverse, exitGraph, dominators, doors.doors[i], pocket);
+        }
+        benchmark::DoNotOptimize(pocket.size);
+    }
+    state.counters["pockets"] = doors.count;
+}
+BENCHMARK(PocketsOfMaximalMap);
+
+// The longest of all shortest courses on the map.
+void CourseFarthestApart(benchmark::State& state) {
+    graph::BuildExitGraph(maximalUniverse, exitGraph);
+    bench::FarthestPair pair = bench::FindFarthestPair(exitGraph);
+    auto from = static_cast<std::int16_t>(pair.from);
+    auto to = static_cast<std::int16_t>(pair.to);
+    for (auto _ : state) benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, course));
+    state.counters["jumps"] = pair.jumps;
+}
+BENCHMARK(CourseFarthestApart);
 
 }  // namespace
 
