@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of zenthoria-map: every usage error from a table, then
-# --version against the project's version.
+# --version against the project's version, and the stop when standard output
+# cannot take it.
 #   map_usage.sh PROGRAM TABLE VERSION
 #
 # A table row is  args | status | stderr  where stderr is the explanation line
@@ -44,5 +45,17 @@ got=$?
 if ! cmp -s expected.out actual.out || [ -s actual.err ] || [ "$got" != 0 ]; then
   echo "--version: status $got, output \"$(cat actual.out)\", expected \"zenthoria-map $version\""
   failed=1
+fi
+
+# A full disk: the explanation alone and status 2, no run-time error report.
+if [ -w /dev/full ]; then
+  printf 'zenthoria-map: cannot write to standard output: %s\n' "No space left on device" > expected.err
+  timeout 20 "$program" pockets map.dat < /dev/null > /dev/full 2> actual.err
+  got=$?
+  if ! cmp -s expected.err actual.err || [ "$got" != 2 ]; then
+    echo "pockets > /dev/full: status $got, expected 2; standard error:"
+    cat actual.err
+    failed=1
+  fi
 fi
 exit $failed
