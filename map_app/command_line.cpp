@@ -37,7 +37,7 @@ enum OptionCode : int { kOptFrom = 256, kOptMaxSize, kOptNested, kOptDot, kOptHe
 constexpr int kOptionCount = 6;
 static_assert(kOptVersion - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
 
-const option kLongOptions[kOptionCount + 1] = {
+const option kLongOptions[] = {
     {"from", required_argument, nullptr, kOptFrom},
     {"max-size", required_argument, nullptr, kOptMaxSize},
     {"nested", no_argument, nullptr, kOptNested},
@@ -46,23 +46,25 @@ const option kLongOptions[kOptionCount + 1] = {
     {"version", no_argument, nullptr, kOptVersion},
     {nullptr, 0, nullptr, 0},
 };
+static_assert(std::size(kLongOptions) == kOptionCount + 1, "one row per option code, then the end row");
 
 // What the usage says about each row of kLongOptions, in the same order.
 struct OptionHelp {
-    unsigned    bit;          // the kTakes bit; 0 for --help and --version
-    const char* valueName;    // shown after the option; null when it takes none
+    unsigned    bit;            // the kTakes bit; 0 for --help and --version
+    const char* valueName;      // shown after the option; null when it takes none
     const char* help;
+    int         defaultValue;   // shown as "(default N)" after the help; 0 for none
 };
 
-const OptionHelp kOptionHelp[kOptionCount] = {
-    {kTakesFrom, "SECTOR", "start from SECTOR (default: the dock, else sector 1)"},
-    {kTakesMaxSize, "N", "list pockets of at most N sectors (default 100)"},
-    {kTakesNested, nullptr, "list the pockets inside listed pockets too"},
-    {kTakesDot, nullptr, "write a Graphviz digraph of the pockets instead"},
-    {0, nullptr, "display this help and exit"},
-    {0, nullptr, "output version information and exit"},
+const OptionHelp kOptionHelp[] = {
+    {kTakesFrom, "SECTOR", "start from SECTOR (default: the dock, else sector 1)", 0},
+    {kTakesMaxSize, "N", "list pockets of at most N sectors", kDefaultMaxSize},
+    {kTakesNested, nullptr, "list the pockets inside listed pockets too", 0},
+    {kTakesDot, nullptr, "write a Graphviz digraph of the pockets instead", 0},
+    {0, nullptr, "display this help and exit", 0},
+    {0, nullptr, "output version information and exit", 0},
 };
-static_assert(sizeof kOptionHelp / sizeof kOptionHelp[0] == kOptionCount, "one help row per option");
+static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option");
 
 // [SECTION] Commands
 
@@ -87,13 +89,30 @@ const Command kCommands[] = {
 
 common::Message explanation;
 
-void WriteOptionName(int row) {
+int TextLength(const char* text) {
+    int length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+// "--name" or "--name VALUE"; returns the columns written.
+int WriteOptionName(int row) {
     common::WriteText("--");
     common::WriteText(kLongOptions[row].name);
+    int columns = 2 + TextLength(kLongOptions[row].name);
     if (kOptionHelp[row].valueName != nullptr) {
         common::WriteText(" ");
         common::WriteText(kOptionHelp[row].valueName);
+        columns += 1 + TextLength(kOptionHelp[row].valueName);
     }
+    return columns;
+}
+
+// Spaces from column `written` to column `width`, at least one.
+void PadColumn(int written, int width) {
+    do {
+        common::WriteText(" ");
+    } while (++written < width);
 }
 
 void WriteSynopsis(const Command& command) {
@@ -110,21 +129,17 @@ void WriteSynopsis(const Command& command) {
     }
 }
 
-// Writes `text` and pads it with spaces to `width` columns, at least one.
-void WriteColumn(const char* text, int width) {
-    int length = 0;
-    while (text[length] != '\0') ++length;
-    common::WriteText(text);
-    for (int i = length; i < width || i == length; ++i) common::WriteText(" ");
-}
-
 // Success: the whole usage on standard output, status 0. Failure: the line
 // "Try 'zenthoria-map --help' ..." on standard error (after the caller's
 // explanation line), status 2.
 [[noreturn]] void Usage(int status) {
     if (status != 0) {
-        static const char kTry[] = "Try 'zenthoria-map --help' for more information.\n";
-        platform::WriteRawError(kTry, sizeof kTry - 1);
+        static common::Message pointer;
+        common::ClearMessage(pointer);
+        common::AppendText(pointer, "Try '");
+        common::AppendText(pointer, kProgram);
+        common::AppendText(pointer, " --help' for more information.\n");
+        platform::WriteRawError(pointer.text, pointer.length);
         platform::EndProcess(status);
     }
     const char* lead = "Usage: ";
@@ -148,22 +163,21 @@ void WriteColumn(const char* text, int width) {
                       "one sector, its door; and the shortest course between two sectors.\n\nCommands:\n");
     for (const Command& command : kCommands) {
         common::WriteText("  ");
-        WriteColumn(command.name, 16);
+        common::WriteText(command.name);
+        PadColumn(TextLength(command.name), 16);
         common::WriteText(command.summary);
         common::WriteText("\n");
     }
     common::WriteText("\nOptions:\n");
     for (int row = 0; row < kOptionCount; ++row) {
-        common::WriteText("  --");
-        static common::Message name;
-        common::ClearMessage(name);
-        common::AppendText(name, kLongOptions[row].name);
-        if (kOptionHelp[row].valueName != nullptr) {
-            common::AppendText(name, " ");
-            common::AppendText(name, kOptionHelp[row].valueName);
-        }
-        WriteColumn(name.text, 14);
+        common::WriteText("  ");
+        PadColumn(WriteOptionName(row), 16);
         common::WriteText(kOptionHelp[row].help);
+        if (kOptionHelp[row].defaultValue != 0) {
+            common::WriteText(" (default ");
+            common::WriteNumber(kOptionHelp[row].defaultValue);
+            common::WriteText(")");
+        }
         common::WriteText("\n");
     }
     common::WriteText("\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
@@ -184,12 +198,18 @@ void BeginError(const char* text) {
 }
 
 void AppendQuotedText(const char* text) {
-    std::size_t length = 0;
-    while (text[length] != '\0') ++length;
-    common::AppendQuoted(explanation, text, length);
+    common::AppendQuoted(explanation, text, static_cast<std::size_t>(TextLength(text)));
 }
 
 // [SECTION] Values
+
+bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
 
 // A whole number of decimal digits, nothing else; larger values than
 // `ceiling` read as `ceiling`. Returns false for anything else.
@@ -240,10 +260,9 @@ int ParseSize(const char* what, const char* text) {
 }
 
 // What getopt_long reports as wrong: an unknown option, a value given to an
-// option that takes none, or a missing value.
-// getopt_long leaves in optopt the option's code for those two, the letter
-// of an unknown short option, and 0 for an unknown long one (the word just
-// passed).
+// option that takes none, or a missing value. It leaves in optopt the
+// option's code for the last two, the letter of an unknown short option, and
+// 0 for an unknown long one (then `word`, the word just passed).
 [[noreturn]] void OptionError(int code, const char* word) {
     if (optopt >= kOptFrom) {
         BeginError("option --");
@@ -323,10 +342,7 @@ int RunMapProgram(int argc, char** argv) {
     }
     const Command* command = nullptr;
     for (const Command& row : kCommands) {
-        const char* a = row.name;
-        const char* b = given.operands[0];
-        while (*a != '\0' && *a == *b) ++a, ++b;
-        if (*a == '\0' && *b == '\0') command = &row;
+        if (SameText(row.name, given.operands[0])) command = &row;
     }
     if (command == nullptr) {
         BeginError("unknown command ");
