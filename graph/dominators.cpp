@@ -19,6 +19,12 @@ WalkFrame walkStack[kMaxSector];
 std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; 0 for sectors not reached
 std::int16_t byPostNumber[kMaxSector + 1];   // the sector of each postorder number
 
+// The iteration works on postorder numbers alone: the reachable entries of
+// each number, and its immediate dominator so far (0 until it is processed).
+std::int16_t entryStartOf[kMaxSector + 2];
+std::int16_t entryNumbers[kMaxEdges];
+std::int16_t idomNumber[kMaxSector + 1];
+
 // The dominator tree as child lists, children in ascending order.
 std::int16_t firstChild[kMaxSector + 1];
 std::int16_t nextSibling[kMaxSector + 1];
@@ -51,12 +57,12 @@ void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dom
     dominators.reachableCount = number;
 }
 
-// The nearest common dominator of two processed sectors: the two fingers walk
+// The nearest common dominator of two processed numbers: the two fingers walk
 // up the tree, always the one with the lower postorder number.
-std::int16_t Intersect(const Dominators& dominators, std::int16_t a, std::int16_t b) {
+std::int16_t Intersect(std::int16_t a, std::int16_t b) {
     while (a != b) {
-        while (postNumber[a] < postNumber[b]) a = dominators.idom[a];
-        while (postNumber[b] < postNumber[a]) b = dominators.idom[b];
+        while (a < b) a = idomNumber[a];
+        while (b < a) b = idomNumber[b];
     }
     return a;
 }
@@ -111,26 +117,42 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
     if (!universe::IsValidSector(start)) return;
     NumberReachable(graph, start, dominators);
 
-    // The start dominates itself while the table is built; 0 marks a sector
-    // not yet processed. Reverse postorder puts every sector after at least
-    // one of its entries, so two or three passes settle a map.
-    dominators.idom[start] = start;
+    std::int16_t count = dominators.reachableCount;
+    std::int16_t entries = 0;
+    for (int number = 1; number <= count; ++number) {
+        std::int16_t s = byPostNumber[number];
+        entryStartOf[number] = entries;
+        for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
+            std::int16_t from = graph.entryFrom[e];
+            if (dominators.reachable[from]) entryNumbers[entries++] = postNumber[from];
+        }
+        idomNumber[number] = 0;
+    }
+    entryStartOf[count + 1] = entries;
+
+    // The start (the highest number) dominates itself while the table is
+    // built. Reverse postorder puts every sector after at least one of its
+    // entries, so each pass settles more of the tree; a pass that changes
+    // nothing ends the iteration.
+    idomNumber[count] = count;
     bool changed = true;
     while (changed) {
         changed = false;
-        for (int number = dominators.reachableCount - 1; number >= 1; --number) {
-            std::int16_t s = byPostNumber[number];
+        for (std::int16_t number = static_cast<std::int16_t>(count - 1); number >= 1; --number) {
             std::int16_t newIdom = 0;
-            for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
-                std::int16_t from = graph.entryFrom[e];
-                if (dominators.idom[from] == 0) continue;   // unreachable, or not yet processed
-                newIdom = newIdom == 0 ? from : Intersect(dominators, from, newIdom);
+            for (int e = entryStartOf[number]; e < entryStartOf[number + 1]; ++e) {
+                std::int16_t from = entryNumbers[e];
+                if (idomNumber[from] == 0) continue;   // not yet processed
+                newIdom = newIdom == 0 ? from : Intersect(from, newIdom);
             }
-            if (dominators.idom[s] != newIdom) {
-                dominators.idom[s] = newIdom;
+            if (idomNumber[number] != newIdom) {
+                idomNumber[number] = newIdom;
                 changed = true;
             }
         }
+    }
+    for (int number = 1; number < count; ++number) {
+        dominators.idom[byPostNumber[number]] = byPostNumber[idomNumber[number]];
     }
     dominators.idom[start] = 0;
     NumberTree(start, dominators);

@@ -632,7 +632,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
     const char* kExpected =
         "digraph pockets {\n"
         "  node [shape=circle, fontsize=10];\n"
-        "  edge [arrowsize=0.7];\n"
+        "  edge [arrowsize=0.7, fontsize=10];\n"
         "  2 [color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
         "  9 [color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
         "  40 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
