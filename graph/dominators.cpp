@@ -1,5 +1,8 @@
-// The dominator tree over the sectors reachable from a start (Cooper, Harvey
-// and Kennedy's iterative algorithm), and the doors of the pockets to list.
+// The dominator tree over the sectors reachable from a start: Cooper, Harvey
+// and Kennedy's iterative algorithm, and beside it the semi-dominator
+// algorithm (Lengauer and Tarjan's semi-dominators, then the nearest common
+// ancestors of Georgiadis's Semi-NCA) that gives the same tree in one pass;
+// and the doors of the pockets to list.
 #include "graph/graph.h"
 
 namespace graph {
@@ -25,6 +28,19 @@ std::int16_t entryStartOf[kMaxSector + 2];
 std::int16_t entryNumbers[kMaxEdges];
 std::int16_t idomNumber[kMaxSector + 1];
 
+// The semi-dominator pass works on preorder numbers of the walk from the
+// start: the sector of each number, its parent on the walk, its
+// semi-dominator, the forest of processed numbers with compressed paths, and
+// the immediate dominator.
+std::int16_t byDiscovery[kMaxSector + 1];
+std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; 0 for sectors not reached
+std::int16_t walkParent[kMaxSector + 1];
+std::int16_t semi[kMaxSector + 1];
+std::int16_t forestParent[kMaxSector + 1];    // 0 for a root of the forest
+std::int16_t leastSemi[kMaxSector + 1];       // the number of least semi on the compressed path to the root
+std::int16_t idomOf[kMaxSector + 1];
+std::int16_t pathStack[kMaxSector];
+
 // The dominator tree as child lists, children in ascending order.
 std::int16_t firstChild[kMaxSector + 1];
 std::int16_t nextSibling[kMaxSector + 1];
@@ -35,6 +51,7 @@ bool candidate[kMaxSector + 1];
 
 // Numbers the sectors reachable from `start` in postorder; marks them reachable.
 void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    for (auto& number : postNumber) number = 0;
     std::int16_t number = 0;
     int depth = 0;
     dominators.reachable[start] = true;
@@ -65,6 +82,50 @@ std::int16_t Intersect(std::int16_t a, std::int16_t b) {
         while (b < a) b = idomNumber[b];
     }
     return a;
+}
+
+// Numbers the sectors reachable from `start` in the order the walk discovers
+// them, each with its parent on the walk; marks them reachable.
+void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    std::int16_t number = 0;
+    int depth = 0;
+    dominators.reachable[start] = true;
+    discovery[start] = ++number;
+    byDiscovery[number] = start;
+    walkParent[number] = 0;
+    walkStack[depth++] = WalkFrame {start, graph.exitStart[start]};
+    while (depth > 0) {
+        WalkFrame& frame = walkStack[depth - 1];
+        if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
+            std::int16_t to = graph.exitTo[frame.nextExit++];
+            if (!dominators.reachable[to]) {
+                dominators.reachable[to] = true;
+                discovery[to] = ++number;
+                byDiscovery[number] = to;
+                walkParent[number] = discovery[frame.sector];
+                walkStack[depth++] = WalkFrame {to, graph.exitStart[to]};
+            }
+        } else {
+            --depth;
+        }
+    }
+    dominators.reachableCount = number;
+}
+
+// The number of least semi-dominator on the forest path from `v` up to, not
+// including, its root; compresses the path on the way, from the top down, as
+// the recursive form would.
+std::int16_t Evaluate(std::int16_t v) {
+    if (forestParent[v] == 0) return v;
+    int depth = 0;
+    for (std::int16_t x = v; forestParent[forestParent[x]] != 0; x = forestParent[x]) pathStack[depth++] = x;
+    while (depth > 0) {
+        std::int16_t x = pathStack[--depth];
+        std::int16_t up = forestParent[x];
+        if (semi[leastSemi[up]] < semi[leastSemi[x]]) leastSemi[x] = leastSemi[up];
+        forestParent[x] = forestParent[up];
+    }
+    return leastSemi[v];
 }
 
 // Sizes and preorder places from the finished idom table, walking the tree
@@ -102,9 +163,8 @@ void NumberTree(std::int16_t start, Dominators& dominators) {
     }
 }
 
-}  // namespace
-
-void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+// No sector reachable yet; the start noted.
+void ClearDominators(std::int16_t start, Dominators& dominators) {
     dominators.start = start;
     dominators.reachableCount = 0;
     for (int s = 0; s <= kMaxSector; ++s) {
@@ -112,8 +172,52 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
         dominators.idom[s] = 0;
         dominators.pocketSize[s] = 0;
         dominators.preorder[s] = -1;
-        postNumber[s] = 0;
     }
+}
+
+}  // namespace
+
+void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    ClearDominators(start, dominators);
+    if (!universe::IsValidSector(start)) return;
+    DiscoverReachable(graph, start, dominators);
+    std::int16_t count = dominators.reachableCount;
+    for (std::int16_t v = 1; v <= count; ++v) {
+        semi[v] = v;
+        leastSemi[v] = v;
+        forestParent[v] = 0;
+    }
+
+    // Semi-dominators, from the last number discovered back to the second:
+    // the least semi-dominator met coming in from each entry. Entries
+    // discovered earlier are not in the forest yet and count as themselves.
+    for (std::int16_t w = count; w >= 2; --w) {
+        std::int16_t s = byDiscovery[w];
+        for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
+            std::int16_t from = graph.entryFrom[e];
+            if (!dominators.reachable[from]) continue;
+            std::int16_t u = Evaluate(discovery[from]);
+            if (semi[u] < semi[w]) semi[w] = semi[u];
+        }
+        forestParent[w] = walkParent[w];
+    }
+
+    // The immediate dominator of w is the nearest common ancestor of its
+    // parent and its semi-dominator: the first dominator up from the parent
+    // discovered no later than the semi-dominator. Earlier numbers are
+    // already final.
+    idomOf[1] = 0;
+    for (std::int16_t w = 2; w <= count; ++w) {
+        std::int16_t up = walkParent[w];
+        while (up > semi[w]) up = idomOf[up];
+        idomOf[w] = up;
+        dominators.idom[byDiscovery[w]] = byDiscovery[up];
+    }
+    NumberTree(start, dominators);
+}
+
+void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    ClearDominators(start, dominators);
     if (!universe::IsValidSector(start)) return;
     NumberReachable(graph, start, dominators);
 
