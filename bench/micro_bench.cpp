@@ -76,15 +76,6 @@ void PocketsOnMaximalMap(benchmark::State& state) {
     state.counters["reachable"] = dominators.reachableCount;
 }
 BENCHMARK(PocketsOnMaximalMap);
-void StageBuild(benchmark::State& state) { for (auto _ : state) graph::BuildExitGraph(maximalUniverse, exitGraph); }
-BENCHMARK(StageBuild);
-void StageDom(benchmark::State& state) { graph::BuildExitGraph(maximalUniverse, exitGraph); for (auto _ : state) graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse, 0), dominators); }
-BENCHMARK(StageDom);
-void StageDescribe(benchmark::State& state) { graph::BuildExitGraph(maximalUniverse, exitGraph); graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse, 0), dominators);
-graph::ListDoors(dominators, 100, false, doorList);
- for (auto _ : state) {  for (int i = 0; i < doorList.count; ++i) {
-            graph::DescribePocket(maximalUniverse, exitGraph, dominators, doorList.doors[i], pocket);}}}
-BENCHMARK(StageDescribe);
 
 // A course between two sectors farthest apart on the maximal map, the exit
 // graph built first as `zenthoria-map course` does.

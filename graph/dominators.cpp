@@ -41,10 +41,10 @@ std::int16_t leastSemi[kMaxSector + 1];       // the number of least semi on the
 std::int16_t idomOf[kMaxSector + 1];
 std::int16_t pathStack[kMaxSector];
 
-// The dominator tree as child lists, children in ascending order.
-std::int16_t firstChild[kMaxSector + 1];
-std::int16_t nextSibling[kMaxSector + 1];
-std::int16_t treeStack[kMaxSector];
+// The next free place in each sector's run of the tree's preorder.
+std::int16_t nextPlace[kMaxSector + 1];
+// The reachable sectors in reverse postorder: each after its dominator.
+std::int16_t reversePost[kMaxSector];
 
 // The doors of the pockets small enough to list.
 bool candidate[kMaxSector + 1];
@@ -128,38 +128,29 @@ std::int16_t Evaluate(std::int16_t v) {
     return leastSemi[v];
 }
 
-// Sizes and preorder places from the finished idom table, walking the tree
-// with an explicit stack.
-void NumberTree(std::int16_t start, Dominators& dominators) {
-    for (int s = 0; s <= kMaxSector; ++s) firstChild[s] = nextSibling[s] = 0;
-    for (int s = kMaxSector; s >= 1; --s) {
+// Sizes and preorder places from the finished idom table. `order` holds the
+// `count` reachable sectors, the start first and every sector after its
+// immediate dominator. Backwards through it every subtree is complete before
+// it is added to its dominator's size; forwards, each sector takes the next
+// free place in its dominator's run and leaves its own subtree's places after
+// it, so every pocket is one unbroken run of the preorder.
+void NumberTree(const std::int16_t* order, int count, Dominators& dominators) {
+    for (int i = count - 1; i >= 1; --i) {
+        std::int16_t s = order[i];
         std::int16_t parent = dominators.idom[s];
-        if (parent == 0) continue;
-        nextSibling[s] = firstChild[parent];
-        firstChild[parent] = static_cast<std::int16_t>(s);
+        dominators.pocketSize[parent] = static_cast<std::int16_t>(dominators.pocketSize[parent] + dominators.pocketSize[s] + 1);
     }
-    std::int16_t place = 0;
-    int depth = 0;
-    treeStack[depth++] = start;
-    while (depth > 0) {
-        std::int16_t s = treeStack[--depth];
+    dominators.preorder[order[0]] = 0;
+    dominators.treeOrder[0] = order[0];
+    nextPlace[order[0]] = 1;
+    for (int i = 1; i < count; ++i) {
+        std::int16_t s = order[i];
+        std::int16_t parent = dominators.idom[s];
+        std::int16_t place = nextPlace[parent];
         dominators.preorder[s] = place;
-        dominators.treeOrder[place++] = s;
-        // Children pushed last first, so they come off in ascending order.
-        int pushedFrom = depth;
-        for (std::int16_t c = firstChild[s]; c != 0; c = nextSibling[c]) treeStack[depth++] = c;
-        for (int i = pushedFrom, j = depth - 1; i < j; ++i, --j) {
-            std::int16_t swap = treeStack[i];
-            treeStack[i] = treeStack[j];
-            treeStack[j] = swap;
-        }
-    }
-    // In reverse preorder every sector comes before its dominator, so each
-    // subtree is complete when it is added to its parent's size.
-    for (int i = place - 1; i >= 0; --i) {
-        std::int16_t s = dominators.treeOrder[i];
-        std::int16_t parent = dominators.idom[s];
-        if (parent != 0) dominators.pocketSize[parent] = static_cast<std::int16_t>(dominators.pocketSize[parent] + dominators.pocketSize[s] + 1);
+        dominators.treeOrder[place] = s;
+        nextPlace[parent] = static_cast<std::int16_t>(place + dominators.pocketSize[s] + 1);
+        nextPlace[s] = static_cast<std::int16_t>(place + 1);
     }
 }
 
@@ -213,7 +204,7 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
         idomOf[w] = up;
         dominators.idom[byDiscovery[w]] = byDiscovery[up];
     }
-    NumberTree(start, dominators);
+    NumberTree(byDiscovery + 1, count, dominators);
 }
 
 void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
@@ -258,8 +249,8 @@ void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Do
     for (int number = 1; number < count; ++number) {
         dominators.idom[byPostNumber[number]] = byPostNumber[idomNumber[number]];
     }
-    dominators.idom[start] = 0;
-    NumberTree(start, dominators);
+    for (int i = 0; i < count; ++i) reversePost[i] = byPostNumber[count - i];
+    NumberTree(reversePost, count, dominators);
 }
 
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
