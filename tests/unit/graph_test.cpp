@@ -535,7 +535,7 @@ std::string ReadFile(const std::string& path) {
 std::string DotText() {
     common::FlushOutput();
     std::fflush(stdout);
-    std::string path = testing::TempDir() + "graph_test_pockets.dot";
+    std::string path = testing::TempDir() + "graph_test_pockets_" + std::to_string(getpid()) + ".dot";
     int saved = dup(STDOUT_FILENO);
     int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_GE(file, 0);
@@ -545,19 +545,24 @@ std::string DotText() {
     common::FlushOutput();
     dup2(saved, STDOUT_FILENO);
     close(saved);
-    return ReadFile(path);
+    std::string text = ReadFile(path);
+    std::remove(path.c_str());
+    return text;
 }
 
 bool HaveDot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
 
 // Renders `dot` text to SVG; fails on a dot error or any line on its stderr.
 std::string Render(const std::string& dotText) {
-    std::string base = testing::TempDir() + "graph_test_render";
+    // Named by the process: ctest runs the tests of this file side by side.
+    std::string base = testing::TempDir() + "graph_test_render_" + std::to_string(getpid());
     std::ofstream(base + ".dot", std::ios::binary) << dotText;
     std::string command = "dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
-    return ReadFile(base + ".svg");
+    std::string svg = ReadFile(base + ".svg");
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
+    return svg;
 }
 
 // Every node is declared once, on a line of its own, before the first edge.
