@@ -196,7 +196,7 @@ void WritePocketsDot(const universe::Universe& universe, const ExitGraph& graph,
 
     common::WriteText("digraph pockets {\n");
     common::WriteText("  node [shape=circle, fontsize=10];\n");
-    common::WriteText("  edge [arrowsize=0.7];\n");
+    common::WriteText("  edge [arrowsize=0.7, fontsize=10];\n");
 
     // Outside every cluster: the outermost doors and the sectors that ways in
     // come from and ways out lead to.

@@ -7,50 +7,58 @@ namespace {
 
 using universe::kMaxSector;
 
-// Entries counted per sector while the entry table is filled; static, so the
-// 2 KB table is not on the stack.
-std::int16_t entryFill[kMaxSector + 2];
+// The distinct valid exits of each sector in slot order, and the next free
+// place of each sector's run while a table is filled.
+std::int16_t slotExits[kMaxSector + 1][universe::kMaxExits];
+std::uint8_t slotExitCount[kMaxSector + 1];
+std::int16_t fillPlace[kMaxSector + 2];
+
+// Start of each run from its length, kept in fillPlace: start[s] and
+// fillPlace[s] both the sum of the lengths before s.
+void PlaceRuns(std::int16_t (&start)[kMaxSector + 2]) {
+    std::int16_t total = 0;
+    start[0] = 0;
+    for (int s = 1; s <= kMaxSector; ++s) {
+        std::int16_t length = fillPlace[s];
+        start[s] = total;
+        fillPlace[s] = total;
+        total = static_cast<std::int16_t>(total + length);
+    }
+    start[kMaxSector + 1] = total;
+}
 
 }  // namespace
 
+// Two counting sorts and no comparison sort: the entries are filled from the
+// sectors in ascending order, so each sector's entries come out ascending,
+// and the exits are then filled from the entries in ascending order of the
+// sector entered, so each sector's exits come out ascending too.
 void BuildExitGraph(const universe::Universe& universe, ExitGraph& graph) {
-    // Exits: the valid slots of each sector, ascending, each sector once.
-    std::int16_t edges = 0;
-    graph.exitStart[0] = 0;
+    for (auto& count : fillPlace) count = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
-        graph.exitStart[s] = edges;
         const universe::Sector& sector = universe.sectors[s];
         int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
+        std::uint8_t count = 0;
         for (int j = 0; j < slots; ++j) {
             std::int16_t to = sector.exits[j];
             if (!universe::IsValidSector(to)) continue;
-            // Insert in order among this sector's exits so far (at most six).
-            int at = edges;
-            while (at > graph.exitStart[s] && graph.exitTo[at - 1] > to) --at;
-            if (at > graph.exitStart[s] && graph.exitTo[at - 1] == to) continue;
-            for (int k = edges; k > at; --k) graph.exitTo[k] = graph.exitTo[k - 1];
-            graph.exitTo[at] = to;
-            ++edges;
+            bool repeated = false;
+            for (int k = 0; k < count; ++k) repeated = repeated || slotExits[s][k] == to;
+            if (repeated) continue;
+            slotExits[s][count++] = to;
+            ++fillPlace[to];
         }
+        slotExitCount[s] = count;
     }
-    graph.exitStart[kMaxSector + 1] = edges;
-
-    // Entries: counted, then filled from the exits in ascending order of their
-    // sector, so each sector's entries come out ascending.
-    for (auto& count : entryFill) count = 0;
-    for (int e = 0; e < edges; ++e) ++entryFill[graph.exitTo[e]];
-    std::int16_t total = 0;
-    graph.entryStart[0] = 0;
-    for (int t = 1; t <= kMaxSector; ++t) {
-        graph.entryStart[t] = total;
-        total = static_cast<std::int16_t>(total + entryFill[t]);
-        entryFill[t] = graph.entryStart[t];
-    }
-    graph.entryStart[kMaxSector + 1] = total;
+    PlaceRuns(graph.entryStart);
     for (int s = 1; s <= kMaxSector; ++s) {
-        for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
-            graph.entryFrom[entryFill[graph.exitTo[e]]++] = static_cast<std::int16_t>(s);
-        }
+        for (int k = 0; k < slotExitCount[s]; ++k) graph.entryFrom[fillPlace[slotExits[s][k]]++] = static_cast<std::int16_t>(s);
+    }
+
+    for (int s = 1; s <= kMaxSector; ++s) fillPlace[s] = slotExitCount[s];
+    PlaceRuns(graph.exitStart);
+    for (int t = 1; t <= kMaxSector; ++t) {
+        for (int e = graph.entryStart[t]; e < graph.entryStart[t + 1]; ++e) graph.exitTo[fillPlace[graph.entryFrom[e]]++] = static_cast<std::int16_t>(t);
     }
 }
 

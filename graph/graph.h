@@ -50,7 +50,14 @@ inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
     return dominators.preorder[door] + 1 + dominators.pocketSize[door];
 }
 
+// Fills `dominators` for the sectors reachable from `start` (nothing is
+// reachable when `start` is not a sector number). Computed in one pass from
+// semi-dominators.
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
+
+// The same record by Cooper, Harvey and Kennedy's iteration to a fixed point:
+// the plain form that ComputeDominators speeds up, kept to check it.
+void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
 
 // True when `door` dominates `x` (x != door).
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);

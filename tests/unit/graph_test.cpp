@@ -34,6 +34,7 @@ universe::Universe theUniverse;
 universe::TextSource source;
 graph::ExitGraph theGraph;
 graph::Dominators dominators;
+graph::Dominators iterated;
 graph::DoorList doorList;
 graph::Pocket thePocket;
 graph::Course theCourse;
@@ -229,6 +230,16 @@ void CheckPocketsAgainstDefinition(int start) {
         reachable += reach[static_cast<std::size_t>(s)] >= 0 ? 1 : 0;
     }
     ASSERT_EQ(dominators.reachableCount, reachable);
+    // The one-pass tree is the tree of the plain iteration (the order of
+    // siblings in the preorder may differ).
+    graph::ComputeDominatorsIteratively(theGraph, static_cast<std::int16_t>(start), iterated);
+    EXPECT_EQ(iterated.start, dominators.start);
+    EXPECT_EQ(iterated.reachableCount, dominators.reachableCount);
+    for (int s = 0; s <= kMaxSector; ++s) {
+        ASSERT_EQ(iterated.reachable[s], dominators.reachable[s]) << "sector " << s;
+        ASSERT_EQ(iterated.idom[s], dominators.idom[s]) << "sector " << s;
+        ASSERT_EQ(iterated.pocketSize[s], dominators.pocketSize[s]) << "sector " << s;
+    }
 
     std::map<int, std::vector<bool>> pockets;
     for (int d = 1; d <= kMaxSector; ++d) {
@@ -524,7 +535,7 @@ std::string ReadFile(const std::string& path) {
 std::string DotText() {
     common::FlushOutput();
     std::fflush(stdout);
-    std::string path = testing::TempDir() + "graph_test_pockets.dot";
+    std::string path = testing::TempDir() + "graph_test_pockets_" + std::to_string(getpid()) + ".dot";
     int saved = dup(STDOUT_FILENO);
     int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_GE(file, 0);
@@ -534,19 +545,24 @@ std::string DotText() {
     common::FlushOutput();
     dup2(saved, STDOUT_FILENO);
     close(saved);
-    return ReadFile(path);
+    std::string text = ReadFile(path);
+    std::remove(path.c_str());
+    return text;
 }
 
 bool HaveDot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
 
 // Renders `dot` text to SVG; fails on a dot error or any line on its stderr.
 std::string Render(const std::string& dotText) {
-    std::string base = testing::TempDir() + "graph_test_render";
+    // Named by the process: ctest runs the tests of this file side by side.
+    std::string base = testing::TempDir() + "graph_test_render_" + std::to_string(getpid());
     std::ofstream(base + ".dot", std::ios::binary) << dotText;
     std::string command = "dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
-    return ReadFile(base + ".svg");
+    std::string svg = ReadFile(base + ".svg");
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
+    return svg;
 }
 
 // Every node is declared once, on a line of its own, before the first edge.
@@ -632,7 +648,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
     const char* kExpected =
         "digraph pockets {\n"
         "  node [shape=circle, fontsize=10];\n"
-        "  edge [arrowsize=0.7];\n"
+        "  edge [arrowsize=0.7, fontsize=10];\n"
         "  2 [color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
         "  9 [color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
         "  40 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
