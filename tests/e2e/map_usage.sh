@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line of zenthoria-map: every usage error from a table, then
-# --version against the project's version, and the stop when standard output
-# cannot take it.
+# --version against the project's version, and what happens when standard
+# output cannot take it: a full disk stops it, a pipe without a reader ends
+# it by SIGPIPE, as any Unix tool.
 #   map_usage.sh PROGRAM TABLE VERSION
 #
 # A table row is  args | status | stderr  where stderr is the explanation line
@@ -57,5 +58,19 @@ if [ -w /dev/full ]; then
     cat actual.err
     failed=1
   fi
+fi
+
+# A pipe whose reader has gone: its write end stays open on fd 6 alone.
+mkfifo pipe
+exec 5<> pipe
+exec 4< pipe 6> pipe
+exec 4<&- 5>&-
+timeout 20 "$program" pockets map.dat < /dev/null >&6 2> actual.err
+got=$?
+exec 6>&-
+if [ "$got" != $((128 + $(kill -l PIPE))) ] || [ -s actual.err ]; then
+  echo "pockets into a pipe without a reader: status $got, expected death by SIGPIPE; standard error:"
+  cat actual.err
+  failed=1
 fi
 exit $failed
