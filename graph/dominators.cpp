@@ -19,7 +19,7 @@ struct WalkFrame {
 };
 
 WalkFrame walkStack[kMaxSector];
-std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; 0 for sectors not reached
+std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; read for reachable sectors only
 std::int16_t byPostNumber[kMaxSector + 1];   // the sector of each postorder number
 
 // The iteration works on postorder numbers alone: the reachable entries of
@@ -33,7 +33,7 @@ std::int16_t idomNumber[kMaxSector + 1];
 // semi-dominator, the forest of processed numbers with compressed paths, and
 // the immediate dominator.
 std::int16_t byDiscovery[kMaxSector + 1];
-std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; 0 for sectors not reached
+std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; read for reachable sectors only
 std::int16_t walkParent[kMaxSector + 1];
 std::int16_t semi[kMaxSector + 1];
 std::int16_t forestParent[kMaxSector + 1];    // 0 for a root of the forest
@@ -51,7 +51,6 @@ bool candidate[kMaxSector + 1];
 
 // Numbers the sectors reachable from `start` in postorder; marks them reachable.
 void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
-    for (auto& number : postNumber) number = 0;
     std::int16_t number = 0;
     int depth = 0;
     dominators.reachable[start] = true;

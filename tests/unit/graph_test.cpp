@@ -594,6 +594,11 @@ void CheckPicture(const char* name, int maxSize, bool nested) {
     std::set<int> declared;
     CheckDeclarations(dotText, declared);
     std::string svg = Render(dotText);
+    std::set<std::string> titles;   // the names of the nodes and edges dot drew
+    for (std::size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1)) {
+        std::size_t end = svg.find("</title>", at);
+        titles.insert(svg.substr(at + 7, end - at - 7));
+    }
     for (int i = 0; i < doorList.count; ++i) {
         std::int16_t door = doorList.doors[i];
         graph::DescribePocket(theUniverse, theGraph, dominators, door, thePocket);
@@ -601,11 +606,10 @@ void CheckPicture(const char* name, int maxSize, bool nested) {
                             (thePocket.size == 1 ? " sector" : " sectors") + ", depth " + std::to_string(thePocket.depth);
         EXPECT_NE(dotText.find("subgraph cluster_" + std::to_string(door) + " {\n"), std::string::npos) << door;
         EXPECT_NE(svg.find(label), std::string::npos) << label;
-        EXPECT_NE(svg.find("<title>" + std::to_string(door) + "</title>"), std::string::npos) << "door " << door;
+        EXPECT_EQ(titles.count(std::to_string(door)), 1u) << "door " << door;
         EXPECT_EQ(declared.count(door), 1u) << "door " << door;
         for (int k = 0; k < thePocket.size; ++k) {
-            std::string title = "<title>" + std::to_string(thePocket.sectors[k]) + "</title>";
-            EXPECT_NE(svg.find(title), std::string::npos) << "sector " << thePocket.sectors[k];
+            EXPECT_EQ(titles.count(std::to_string(thePocket.sectors[k])), 1u) << "sector " << thePocket.sectors[k];
         }
     }
 }
@@ -623,6 +627,8 @@ TEST(PocketsDot, RendersWithoutAWarningAndShowsEveryListedSector) {
     CheckPicture("maximal map, nested", 100, true);
     LoadGenerated(mapgen::Shape::kCorridors, 1);
     CheckPicture("corridors map, one big pocket", 1000, false);
+    LoadGenerated(mapgen::Shape::kWorst, 1);
+    CheckPicture("worst map, 500 pockets one inside the other", 1000, true);
     SetRandomMap(3, kMaxSector);
     CheckPicture("random map, nested", 1000, true);
 }
