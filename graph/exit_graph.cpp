@@ -13,8 +13,9 @@ std::int16_t slotExits[kMaxSector + 1][universe::kMaxExits];
 std::uint8_t slotExitCount[kMaxSector + 1];
 std::int16_t fillPlace[kMaxSector + 2];
 
-// Start of each run from its length, kept in fillPlace: start[s] and
-// fillPlace[s] both the sum of the lengths before s.
+// Turns the run lengths counted in fillPlace into run starts: start[s] and
+// fillPlace[s] both become the sum of the lengths before s, and
+// start[kMaxSector + 1] the sum of them all.
 void PlaceRuns(std::int16_t (&start)[kMaxSector + 2]) {
     std::int16_t total = 0;
     start[0] = 0;

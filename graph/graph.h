@@ -24,6 +24,8 @@ struct ExitGraph {
     std::int16_t entryFrom[kMaxEdges];
 };
 
+// Fills `graph` from the sector table. Slots holding no sector number are
+// skipped; never indexes the table outside 1 to 1000.
 void BuildExitGraph(const universe::Universe& universe, ExitGraph& graph);
 
 // The start of both commands: `from` when it is a sector number (1 to 1000),
@@ -70,6 +72,7 @@ struct DoorList {
     std::int16_t doors[universe::kMaxSector];
 };
 
+// Fills `list`; empty when no pocket has 1 to maxSize sectors.
 void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list);
 
 // An exit from one sector to another.
@@ -92,6 +95,9 @@ struct Pocket {
     std::int16_t unexplored[universe::kMaxSector];
 };
 
+// Fills `pocket` for `door`; the depth counts only chains inside the pocket.
+// A door that is not reachable, or is the start, gets an empty pocket (every
+// count 0).
 void DescribePocket(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket);
 
@@ -106,7 +112,10 @@ struct Course {
 bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Course& course);
 
 // Writes, through the console output with LF line ends, a Graphviz digraph of
-// the pockets whose doors are listed.
+// the pockets whose doors are listed: one cluster per pocket, nested as the
+// pockets are, each door outside its own cluster, ways in and out in colours
+// of their own, unexplored sectors dashed, and a legend. Each node is declared
+// once, before the first edge; the order is fixed (sectors ascending).
 void WritePocketsDot(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
                      const DoorList& doors);
 

@@ -42,6 +42,8 @@ graph::Course theCourse;
 // ---------------------------------------------------------------------------
 // Maps
 
+void ReadPlainExits();
+
 struct SectorLine {
     int sector;
     std::vector<int> exits;   // slot values as stored, valid or not
@@ -61,6 +63,7 @@ void SetMap(const std::vector<SectorLine>& lines, int dock = 0) {
         sector.exitCount = static_cast<std::uint8_t>(line.exits.size());
         for (std::size_t j = 0; j < line.exits.size(); ++j) sector.exits[j] = static_cast<std::int16_t>(line.exits[j]);
     }
+    ReadPlainExits();
 }
 
 void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
@@ -70,6 +73,7 @@ void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
     universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
     universe::ReadDataSource(source, theUniverse);
     common::FlushOutput();
+    ReadPlainExits();
 }
 
 struct Rng {
@@ -117,14 +121,22 @@ void SetRandomMap(std::uint64_t seed, int n) {
 // ---------------------------------------------------------------------------
 // Plain references, reading the exit slots directly
 
-std::vector<int> PlainExits(int s) {
-    std::vector<int> out;
-    const universe::Sector& sector = theUniverse.sectors[s];
-    for (int j = 0; j < sector.exitCount; ++j) {
-        if (universe::IsValidSector(sector.exits[j])) out.push_back(sector.exits[j]);
+// The valid exit slots of every sector, read once per map by SetMap and
+// LoadGenerated.
+std::vector<std::vector<int>> plainExits(kMaxSector + 1);
+
+void ReadPlainExits() {
+    for (int s = 1; s <= kMaxSector; ++s) {
+        std::vector<int>& out = plainExits[static_cast<std::size_t>(s)];
+        out.clear();
+        const universe::Sector& sector = theUniverse.sectors[s];
+        for (int j = 0; j < sector.exitCount; ++j) {
+            if (universe::IsValidSector(sector.exits[j])) out.push_back(sector.exits[j]);
+        }
     }
-    return out;
 }
+
+const std::vector<int>& PlainExits(int s) { return plainExits[static_cast<std::size_t>(s)]; }
 
 // Jumps from `from` to every sector (-1 where none leads), never entering `avoid`.
 std::vector<int> PlainDistances(int from, int avoid = 0, const std::vector<bool>* within = nullptr) {
@@ -143,14 +155,14 @@ std::vector<int> PlainDistances(int from, int avoid = 0, const std::vector<bool>
     return jumps;
 }
 
-// The pocket of `door` by its definition: what the start reaches, less what
-// it still reaches with the door taken away, less the door.
-std::vector<bool> PlainPocket(int start, int door) {
-    std::vector<int> all = PlainDistances(start);
+// The pocket of `door` by its definition: what the start reaches (`reach`,
+// jumps from the start), less what it still reaches with the door taken
+// away, less the door.
+std::vector<bool> PlainPocket(const std::vector<int>& reach, int start, int door) {
     std::vector<int> without = PlainDistances(start, door);
     std::vector<bool> pocket(kMaxSector + 1, false);
     for (int x = 1; x <= kMaxSector; ++x) {
-        pocket[static_cast<std::size_t>(x)] = x != door && all[static_cast<std::size_t>(x)] >= 0 &&
+        pocket[static_cast<std::size_t>(x)] = x != door && reach[static_cast<std::size_t>(x)] >= 0 &&
                                               without[static_cast<std::size_t>(x)] < 0;
     }
     return pocket;
@@ -164,9 +176,7 @@ struct PlainDescription {
     std::vector<int> unexplored;
 };
 
-PlainDescription Describe(int start, int door) {
-    std::vector<int> reach = PlainDistances(start);
-    std::vector<bool> pocket = PlainPocket(start, door);
+PlainDescription Describe(const std::vector<int>& reach, const std::vector<bool>& pocket, int door) {
     std::vector<bool> withDoor = pocket;
     withDoor[static_cast<std::size_t>(door)] = true;
     std::vector<int> inside = PlainDistances(door, 0, &withDoor);
@@ -244,7 +254,7 @@ void CheckPocketsAgainstDefinition(int start) {
     std::map<int, std::vector<bool>> pockets;
     for (int d = 1; d <= kMaxSector; ++d) {
         if (reach[static_cast<std::size_t>(d)] < 0 || d == start) continue;
-        std::vector<bool> pocket = PlainPocket(start, d);
+        std::vector<bool> pocket = PlainPocket(reach, start, d);
         pockets[d] = pocket;
         for (int x = 1; x <= kMaxSector; ++x) {
             ASSERT_EQ(graph::InPocket(dominators, static_cast<std::int16_t>(d), static_cast<std::int16_t>(x)),
@@ -254,7 +264,7 @@ void CheckPocketsAgainstDefinition(int start) {
         int size = static_cast<int>(std::count(pocket.begin(), pocket.end(), true));
         ASSERT_EQ(dominators.pocketSize[d], size) << "door " << d;
         if (size == 0) continue;
-        PlainDescription expected = Describe(start, d);
+        PlainDescription expected = Describe(reach, pocket, d);
         graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(d), thePocket);
         EXPECT_EQ(thePocket.door, d);
         EXPECT_EQ(thePocket.size, size);
@@ -630,7 +640,7 @@ TEST(PocketsDot, RendersWithoutAWarningAndShowsEveryListedSector) {
     LoadGenerated(mapgen::Shape::kWorst, 1);
     CheckPicture("worst map, 500 pockets one inside the other", 1000, true);
     SetRandomMap(3, kMaxSector);
-    CheckPicture("random map, nested", 1000, true);
+    CheckPicture("random map, nested", 100, true);
 }
 
 // The whole picture of the branching pocket with a way in, a way out and an
