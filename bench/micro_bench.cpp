@@ -1,7 +1,8 @@
 // Microbenchmarks of every stage on generated universes: loading a maximal map
 // from memory (beside the read(2) that would fetch its bytes), the trail
-// statistics, the entry count over the whole table, and one back-door answer
-// on the maximal and on the worst map.
+// statistics, the entry count over the whole table, one back-door answer on
+// the maximal and on the worst map, and the map companion's pockets (beside
+// the load, which they must undercut) and course on the maximal map.
 //
 // The program's console output goes to /dev/null; the figures are written to
 // the standard output the benchmark was started with.
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analysis/back_doors.h"
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
 #include "common/console_out.h"
+#include "graph/graph.h"
 #include "platform/console.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
@@ -31,6 +34,11 @@ universe::Universe worstUniverse;
 universe::Universe scratchUniverse;
 analysis::TrailStats stats;
 universe::TextSource source;
+graph::ExitGraph exitGraph;
+graph::Dominators dominators;
+graph::DoorList doorList;
+graph::Pocket pocket;
+graph::Course course;
 
 const std::string& MapTextOf(mapgen::Shape shape) {
     static const std::string maximal = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
@@ -51,6 +59,62 @@ void LoadFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(LoadFromMemory);
+
+// Everything `zenthoria-map pockets` computes once the map is loaded: the
+// exit graph, the dominator tree, the outermost pockets of at most 100
+// sectors, and each of them in full.
+void PocketsOnMaximalMap(benchmark::State& state) {
+    for (auto _ : state) {
+        graph::BuildExitGraph(maximalUniverse, exitGraph);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse, 0), dominators);
+        graph::ListDoors(dominators, 100, false, doorList);
+        for (int i = 0; i < doorList.count; ++i) {
+            graph::DescribePocket(maximalUniverse, exitGraph, dominators, doorList.doors[i], pocket);
+            benchmark::DoNotOptimize(pocket.depth);
+        }
+    }
+    state.counters["pockets"] = doorList.count;
+    state.counters["reachable"] = dominators.reachableCount;
+}
+BENCHMARK(PocketsOnMaximalMap);
+
+// A course between two sectors farthest apart on the maximal map, the exit
+// graph built first as `zenthoria-map course` does.
+void CourseOnMaximalMap(benchmark::State& state) {
+    graph::BuildExitGraph(maximalUniverse, exitGraph);
+    std::int16_t from = 1;
+    std::int16_t to = 1;
+    int longest = -1;
+    std::vector<int> jumps(universe::kMaxSector + 1);
+    std::vector<std::int16_t> queue;
+    for (std::int16_t a = 1; a <= universe::kMaxSector; ++a) {
+        std::fill(jumps.begin(), jumps.end(), -1);
+        queue.assign(1, a);
+        jumps[static_cast<std::size_t>(a)] = 0;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            std::int16_t s = queue[head];
+            for (int e = exitGraph.exitStart[s]; e < exitGraph.exitStart[s + 1]; ++e) {
+                std::int16_t b = exitGraph.exitTo[e];
+                if (jumps[static_cast<std::size_t>(b)] >= 0) continue;
+                jumps[static_cast<std::size_t>(b)] = jumps[static_cast<std::size_t>(s)] + 1;
+                queue.push_back(b);
+                if (jumps[static_cast<std::size_t>(b)] > longest) {
+                    longest = jumps[static_cast<std::size_t>(b)];
+                    from = a;
+                    to = b;
+                }
+            }
+        }
+    }
+    for (auto _ : state) {
+        graph::BuildExitGraph(maximalUniverse, exitGraph);
+        benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, course));
+    }
+    state.counters["from"] = from;
+    state.counters["to"] = to;
+    state.counters["jumps"] = course.jumps;
+}
+BENCHMARK(CourseOnMaximalMap);
 
 // The system call that fetches the same bytes from the page cache.
 void ReadSystemCall(benchmark::State& state) {

@@ -11,6 +11,8 @@
 # 3. Write calls of the whole run (strace, where installed).
 # 4. Microbenchmarks (Google Benchmark), medians of repetitions.
 # 5. Instructions of CountEntries per sector scanned (callgrind).
+# 6. zenthoria-map on the same map against the floor (which writes the same
+#    bytes): `pockets`, and `course` between the two sectors farthest apart.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -71,3 +73,19 @@ if command -v valgrind > /dev/null; then
     "$build/zenthoria-count-probe" > /dev/null 2>&1
   awk '/^(summary|totals):/ {printf "%d instructions, %.2f per sector\n", $2, $2 / 1e6; exit}' "$out"
 fi
+
+echo
+echo "== zenthoria-map on the maximal map against the floor writing the same bytes"
+: > "$work/no-input"
+"$build/zenthoria-map" pockets "$work/maximal.dat" > "$work/pockets"
+read -r far_from far_to far_jumps < <("$build/zenthoria-farthest" "$work/maximal.dat")
+"$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" > "$work/course"
+for result in pockets course; do
+  "$build/zenthoria-floor" "$work/maximal.dat" "$work/$result" < "$work/no-input" | cmp - "$work/$result"
+done
+echo "-- pockets: $(tail -n 1 "$work/pockets"), $(wc -c < "$work/pockets") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" pockets "$work/maximal.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/pockets"
+echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/course"

@@ -7,6 +7,9 @@ namespace common {
 
 namespace {
 
+const char* programName = kProgramName;
+StopStyle stopStyle = StopStyle::kDosReport;
+
 void AppendHex4(Message& message, std::uint16_t value) {
     static const char kHex[] = "0123456789ABCDEF";
     char digits[4];
@@ -21,6 +24,11 @@ Message explanationText;
 
 }  // namespace
 
+void SetProgramIdentity(const char* name, StopStyle style) {
+    programName = name;
+    stopStyle = style;
+}
+
 Message& NewExplanation() {
     ClearMessage(explanationText);
     return explanationText;
@@ -29,6 +37,10 @@ Message& NewExplanation() {
 void RunError(int code, Stop stop, const Message& explanation) {
     const StopPlace& place = kStopPlaces[static_cast<std::size_t>(stop)];
     static Message report;
+    if (stopStyle == StopStyle::kUnixStatus) {
+        Explain(explanation);
+        platform::EndProcess(kUnixTroubleStatus);
+    }
     // The console's own output comes first; if it cannot be written, the
     // report below most likely cannot either, and the exit status still tells.
     platform::FlushConsole();
@@ -52,7 +64,7 @@ void RunError(int code, Stop stop, const Message& explanation) {
 void Explain(const Message& explanation) {
     static Message line;
     ClearMessage(line);
-    AppendText(line, kProgramName);
+    AppendText(line, programName);
     AppendText(line, ": ");
     AppendChars(line, explanation.text, explanation.length);
     AppendText(line, "\n");

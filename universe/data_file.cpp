@@ -13,11 +13,14 @@ namespace universe {
 
 namespace {
 
+constexpr int kBadFormatCode = 11;      // DOS: invalid format, for a foreign file that stops
 constexpr int kDockLabelLength = 12;   // characters of the dock line before its number
 constexpr int kNoteNumberColumns = 5;
 constexpr int kNoteTextColumn = 7;
 
 TextSource dataFile;
+LoadAccount account = LoadAccount::kConsole;   // of the load in progress
+const TextSource* loading = &dataFile;          // the source it reads
 // Set by ReadDockLine when the dock number was not on the dock line: the line
 // was shorter than its label and a number, and the label took the line end.
 bool dockLineShort = false;
@@ -34,10 +37,28 @@ bool SameText(const LineText& text, const char* expected) {
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
 }
 
-// [Console account of the load] Every line the load writes to the console is
-// written here.
+// [Account of the load] Every line the load writes to the console is written
+// here; under LoadAccount::kWarnings only the lines about a bad note, a bad
+// exit and a missing marker are written, to standard error, as warnings
+// "FILE: ...", with the line's text quoted so that stray bytes stay visible.
+
+bool OnConsole() { return account == LoadAccount::kConsole; }
+
+void Warn(const char* what, const LineText* text, long long number) {
+    common::Message& warning = common::NewExplanation();
+    common::AppendFileName(warning, loading->name);
+    common::AppendText(warning, ": ");
+    common::AppendText(warning, what);
+    if (text != nullptr) {
+        common::AppendQuoted(warning, text->chars, text->length);
+    } else {
+        common::AppendNumber(warning, number);
+    }
+    common::Explain(warning);
+}
 
 void ReportDock(std::int16_t dockSector) {
+    if (!OnConsole()) return;
     if (dockSector == 0) {
         common::WriteLine("Space Dock location unknown");
     } else {
@@ -48,12 +69,14 @@ void ReportDock(std::int16_t dockSector) {
 }
 
 void ReportBadNote(const LineText& line) {
+    if (!OnConsole()) return Warn("Error with note ", &line, 0);
     common::WriteText("Error with note ");
     common::WriteChars(line.chars, line.length);
     common::WriteLineEnd();
 }
 
 void ReportNoteCount(int count) {
+    if (!OnConsole()) return;
     common::WriteText("Info for ");
     common::WriteNumber(count);
     common::WriteText(" notes ");
@@ -61,6 +84,7 @@ void ReportNoteCount(int count) {
 }
 
 void ReportPortCount(int count) {
+    if (!OnConsole()) return;
     common::WriteText("Info for ");
     common::WriteNumber(count);
     common::WriteText(" ports");
@@ -68,18 +92,21 @@ void ReportPortCount(int count) {
 }
 
 void ReportMissingMarker(const LineText& line) {
+    if (!OnConsole()) return Warn("Sector data missing?  Found ", &line, 0);
     common::WriteText("Sector data missing?  Found ");
     common::WriteChars(line.chars, line.length);
     common::WriteLineEnd();
 }
 
 void ReportBadExit(std::int32_t s) {
+    if (!OnConsole()) return Warn("bad data for sector ", nullptr, s);
     common::WriteText("bad data for sector ");
     common::WriteNumber(s);
     common::WriteLineEnd();
 }
 
 void ReportTotals(long long sectorsRead, long long portsCounted) {
+    if (!OnConsole()) return;
     common::WriteText("Total of ");
     common::WriteNumber(sectorsRead);
     common::WriteText(" sectors, ");
@@ -98,17 +125,20 @@ void ReportTotals(long long sectorsRead, long long portsCounted) {
     common::AppendFileName(explanation, name);
     common::AppendText(explanation, ": cannot open the map: ");
     common::AppendText(explanation, platform::OpenErrorText(osError, name));
-    if (origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
+    if (OnConsole() && origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
         common::AppendText(explanation, kOptionHint);
     }
     common::RunError(platform::DosErrorNumber(osError, name), common::Stop::kMapOpen, explanation);
 }
 
-// A wrong first line ends the run normally; the explanation says what the
-// first line should have been.
+// A wrong first line ends the run normally on the console account, and is a
+// stop under warnings; the explanation says what the first line should have
+// been.
 [[noreturn]] void EndOnForeignFile(const TextSource& source, const LineText& firstLine) {
-    common::WriteLine("This is not a zenthoria database file!");
-    common::FlushOutput();
+    if (OnConsole()) {
+        common::WriteLine("This is not a zenthoria database file!");
+        common::FlushOutput();
+    }
     common::Message& explanation = common::NewExplanation();
     BeginExplanation(source, 1, explanation);
     common::AppendText(explanation, "the first line is not \"");
@@ -117,6 +147,7 @@ void ReportTotals(long long sectorsRead, long long portsCounted) {
     if (std::memchr(firstLine.chars, '\n', firstLine.length) != nullptr) {
         common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
     }
+    if (!OnConsole()) common::RunError(kBadFormatCode, common::Stop::kForeignFile, explanation);
     common::Explain(explanation);
     common::EndProgram(0);
 }
@@ -288,7 +319,9 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
     ReportTotals(sectorsRead, portsCounted);
 }
 
-void ReadDataSource(TextSource& source, Universe& universe) {
+void ReadDataSource(TextSource& source, Universe& universe, LoadAccount loadAccount) {
+    account = loadAccount;
+    loading = &source;
     LineText lineText;
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
@@ -299,10 +332,11 @@ void ReadDataSource(TextSource& source, Universe& universe) {
     ReadSectors(source, universe.sectors);
 }
 
-void LoadDataFile(const char* name, Universe& universe, NameOrigin origin) {
+void LoadDataFile(const char* name, Universe& universe, NameOrigin origin, LoadAccount loadAccount) {
+    account = loadAccount;
     int error = OpenFileSource(dataFile, name);
     if (error != 0) StopOnOpenFailure(name, origin, error);
-    ReadDataSource(dataFile, universe);
+    ReadDataSource(dataFile, universe, loadAccount);
     CloseSource(dataFile);
 }
 

@@ -17,16 +17,25 @@ constexpr const char* kSectorMarker = "Sector data starts here...";
 // line typed at the prompt.
 enum class NameOrigin { kCommandLine, kTyped };
 
+// What a load tells about the map. kConsole: the account of each section on
+// the console (dock, notes, ports, totals, and the lines about a bad note, a
+// bad exit or a missing sector marker). kWarnings: nothing on the console;
+// those three become warning lines "FILE: ..." on standard error, and a wrong
+// first line is a stop like any other.
+enum class LoadAccount : std::uint8_t { kConsole, kWarnings };
+
 // Opens `name`, reads the five sections and closes it. Stops the program with
 // the DOS error number when the file cannot be opened or read, with 106 for a
-// malformed number and 201 for a value outside its field; ends it with status 0
-// after "This is not a zenthoria database file!" when the first line is wrong.
-// A command-line word that starts with "-" and names no file gets a usage hint
+// malformed number and 201 for a value outside its field. When the first line
+// is wrong it ends the program with status 0 after "This is not a zenthoria
+// database file!" (kConsole), or stops it (kWarnings). Under kConsole a
+// command-line word that starts with "-" and names no file gets a usage hint
 // in the explanation.
-void LoadDataFile(const char* name, Universe& universe, NameOrigin origin = NameOrigin::kTyped);
+void LoadDataFile(const char* name, Universe& universe, NameOrigin origin = NameOrigin::kTyped,
+                  LoadAccount account = LoadAccount::kConsole);
 
 // The same reading on a source already opened (a file, or bytes in memory).
-void ReadDataSource(TextSource& source, Universe& universe);
+void ReadDataSource(TextSource& source, Universe& universe, LoadAccount account = LoadAccount::kConsole);
 
 // The four sections after the identifying line, called in this order. Each
 // reads from the source's position, fills its one field of the Universe,

@@ -2,26 +2,30 @@
 #
 #   CheckInstalledTree ROOT PREFIX SOURCE_DIR
 #
-# ROOT/PREFIX must hold exactly the program, the manual page, and the README
-# and example files in the documentation folder, each file the same as in the
-# source tree; the manual page must render without warnings from there, and
-# the installed program must reproduce every installed transcript. Sets
-# `failed` to 1 on any fault.
+# ROOT/PREFIX must hold exactly the two programs, their manual pages, and the
+# README and example files in the documentation folder, each file the same as
+# in the source tree; the manual pages must render without warnings from
+# there, the installed program must reproduce every installed transcript, and
+# the installed companion must list the example map's pockets as its
+# transcript shows. Sets `failed` to 1 on any fault.
 CheckInstalledTree() {
   local root=$1 prefix=$2 source=$3
   local top="$root$prefix"
   local doc="$top/share/doc/zenthoria-trails"
-  local page="$top/share/man/man1/zenthoria-trails.1"
+  local programs=(zenthoria-trails zenthoria-map)
+  local program page
 
-  if [ ! -x "$top/bin/zenthoria-trails" ]; then
-    echo "no executable $prefix/bin/zenthoria-trails"
-    failed=1
-    return
-  fi
-  if ! cmp -s "$source/man/zenthoria-trails.1" "$page"; then
-    echo "$prefix/share/man/man1/zenthoria-trails.1 is not the source's manual page"
-    failed=1
-  fi
+  for program in "${programs[@]}"; do
+    if [ ! -x "$top/bin/$program" ]; then
+      echo "no executable $prefix/bin/$program"
+      failed=1
+      return
+    fi
+    if ! cmp -s "$source/man/$program.1" "$top/share/man/man1/$program.1"; then
+      echo "$prefix/share/man/man1/$program.1 is not the source's manual page"
+      failed=1
+    fi
+  done
   local wanted=(README.md)
   local file
   for file in "$source"/examples/*; do wanted+=("$(basename "$file")"); done
@@ -36,7 +40,9 @@ CheckInstalledTree() {
 
   # Nothing but these files, wherever they landed.
   local expected actual
-  expected=$( { echo "$prefix/bin/zenthoria-trails"; echo "$prefix/share/man/man1/zenthoria-trails.1";
+  expected=$( { for program in "${programs[@]}"; do
+                  echo "$prefix/bin/$program"; echo "$prefix/share/man/man1/$program.1"
+                done
                 for file in "${wanted[@]}"; do echo "$prefix/share/doc/zenthoria-trails/$file"; done; } | sort)
   actual=$(cd "$root" && find . -type f ! -path './var/lib/dpkg/*' | sed 's/^\.//' | sort)
   if [ "$expected" != "$actual" ]; then
@@ -47,13 +53,24 @@ CheckInstalledTree() {
 
   if command -v man > /dev/null 2>&1; then
     local warnings
-    warnings=$(MANPAGER=cat MANWIDTH=80 timeout 30 man --warnings=w -l "$page" 2>&1 > /dev/null)
-    if [ -n "$warnings" ]; then
-      echo "the installed manual page does not render cleanly:"
-      echo "$warnings"
-      failed=1
-    fi
+    for program in "${programs[@]}"; do
+      page="$top/share/man/man1/$program.1"
+      warnings=$(MANPAGER=cat MANWIDTH=80 timeout 30 man --warnings=w -l "$page" 2>&1 > /dev/null)
+      if [ -n "$warnings" ]; then
+        echo "the installed manual page $program.1 does not render cleanly:"
+        echo "$warnings"
+        failed=1
+      fi
+    done
   fi
 
   bash "$(dirname "${BASH_SOURCE[0]}")/check_examples.sh" "$top/bin/zenthoria-trails" "$doc" || failed=1
+
+  local listing
+  listing=$(cd "$doc" && timeout 30 "$top/bin/zenthoria-map" pockets sol-frontier.dat 2>&1)
+  if [ "$listing" != "$(cat "$source/tests/e2e/map-cases/example-pockets/expected.out")" ]; then
+    echo "the installed zenthoria-map does not list the installed example's pockets as its transcript shows:"
+    echo "$listing" | head -n 10
+    failed=1
+  fi
 }

@@ -8,14 +8,20 @@ add_test(NAME examples.transcripts
 add_test(NAME manual.page
          COMMAND bash ${package_tests}/check_manual.sh ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1
                  ${PROJECT_SOURCE_DIR}/README.md $<TARGET_FILE:zenthoria-trails> ${PROJECT_SOURCE_DIR}/examples)
+add_test(NAME manual.map-page
+         COMMAND bash ${package_tests}/check_map_manual.sh ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
+                 $<TARGET_FILE:zenthoria-map> ${PROJECT_SOURCE_DIR}/examples)
 add_test(NAME readme.examples
          COMMAND bash ${package_tests}/check_readme.sh ${PROJECT_SOURCE_DIR}/README.md
                  $<TARGET_FILE:zenthoria-trails>)
+add_test(NAME readme.map-examples
+         COMMAND bash ${package_tests}/check_readme_map.sh ${PROJECT_SOURCE_DIR}/README.md
+                 $<TARGET_FILE:zenthoria-map> ${PROJECT_SOURCE_DIR}/examples)
 add_test(NAME install.make
          COMMAND bash ${package_tests}/make_install_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 add_test(NAME install.deb
          COMMAND bash ${package_tests}/deb_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-set_tests_properties(examples.transcripts manual.page readme.examples install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
+set_tests_properties(examples.transcripts manual.page manual.map-page readme.examples readme.map-examples install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
 # Both install tests read the build tree that "make install" may bring up to
 # date; they take turns.
 set_tests_properties(install.make install.deb PROPERTIES RESOURCE_LOCK zenthoria_build_tree)

@@ -1,0 +1,105 @@
+// One pocket in full: its sectors, its depth, its ways in from unreachable
+// sectors, its ways out past the door and its unexplored sectors.
+#include "graph/graph.h"
+
+#include <algorithm>
+
+namespace graph {
+
+namespace {
+
+using universe::kMaxSector;
+
+// Breadth-first search from the door inside the pocket. A sector's distance
+// counts when its mark holds the search's generation, so nothing is cleared
+// between searches.
+std::int16_t queue[kMaxSector];
+std::int16_t distance[kMaxSector + 1];
+std::uint16_t seenMark[kMaxSector + 1];
+std::uint16_t lastGeneration = 0;
+
+// The unreachable sectors with an exit into the pocket.
+std::int16_t entrySources[kMaxSector];
+
+std::uint16_t NewGeneration() {
+    if (++lastGeneration == 0) {
+        for (auto& mark : seenMark) mark = 0;
+        lastGeneration = 1;
+    }
+    return lastGeneration;
+}
+
+// The most jumps from the door to a sector of its pocket, each along a
+// shortest chain that stays inside the pocket.
+std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, std::int16_t door) {
+    std::uint16_t generation = NewGeneration();
+    int head = 0;
+    int tail = 0;
+    std::int16_t deepest = 0;
+    seenMark[door] = generation;
+    distance[door] = 0;
+    queue[tail++] = door;
+    while (head < tail) {
+        std::int16_t s = queue[head++];
+        if (distance[s] > deepest) deepest = distance[s];
+        for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
+            std::int16_t to = graph.exitTo[e];
+            if (seenMark[to] == generation || !InPocket(dominators, door, to)) continue;
+            seenMark[to] = generation;
+            distance[to] = static_cast<std::int16_t>(distance[s] + 1);
+            queue[tail++] = to;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+void DescribePocket(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+                    std::int16_t door, Pocket& pocket) {
+    pocket.door = door;
+    pocket.size = 0;
+    pocket.depth = 0;
+    pocket.wayInCount = 0;
+    pocket.wayOutCount = 0;
+    pocket.unexploredCount = 0;
+    if (!universe::IsValidSector(door) || !dominators.reachable[door] || door == dominators.start) return;
+
+    pocket.size = dominators.pocketSize[door];
+    const std::int16_t* first = dominators.treeOrder + PocketFirst(dominators, door);
+    std::copy(first, first + pocket.size, pocket.sectors);
+    std::sort(pocket.sectors, pocket.sectors + pocket.size);
+    pocket.depth = PocketDepth(graph, dominators, door);
+
+    // Only the door and unreachable sectors have exits into a pocket: a chain
+    // from the start through any other sector would pass the door by.
+    std::uint16_t generation = NewGeneration();
+    int sources = 0;
+    for (int i = 0; i < pocket.size; ++i) {
+        std::int16_t x = pocket.sectors[i];
+        for (int e = graph.entryStart[x]; e < graph.entryStart[x + 1]; ++e) {
+            std::int16_t from = graph.entryFrom[e];
+            if (dominators.reachable[from] || seenMark[from] == generation) continue;
+            seenMark[from] = generation;
+            entrySources[sources++] = from;
+        }
+    }
+    std::sort(entrySources, entrySources + sources);
+    for (int i = 0; i < sources; ++i) {
+        std::int16_t from = entrySources[i];
+        for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
+            if (InPocket(dominators, door, graph.exitTo[e])) pocket.waysIn[pocket.wayInCount++] = ExitPair {from, graph.exitTo[e]};
+        }
+    }
+
+    for (int i = 0; i < pocket.size; ++i) {
+        std::int16_t x = pocket.sectors[i];
+        for (int e = graph.exitStart[x]; e < graph.exitStart[x + 1]; ++e) {
+            std::int16_t to = graph.exitTo[e];
+            if (to != door && !InPocket(dominators, door, to)) pocket.waysOut[pocket.wayOutCount++] = ExitPair {x, to};
+        }
+        if (universe.sectors[x].exitCount == 0) pocket.unexplored[pocket.unexploredCount++] = x;
+    }
+}
+
+}  // namespace graph

@@ -1,0 +1,382 @@
+// The command line: options, operands, the command table and the usage.
+#include "map_app/command_line.h"
+
+#include <getopt.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "common/console_out.h"
+#include "common/message.h"
+#include "common/run_error.h"
+#include "map_app/commands.h"
+#include "platform/console.h"
+#include "universe/universe.h"
+
+#ifndef ZENTHORIA_VERSION
+#error "the build defines ZENTHORIA_VERSION, the project's version"
+#endif
+
+namespace map_app {
+
+namespace {
+
+constexpr const char* kProgram = "zenthoria-map";
+
+// [SECTION] Options
+
+// The options a command may take, one bit each.
+constexpr unsigned kTakesFrom = 1u << 0;
+constexpr unsigned kTakesMaxSize = 1u << 1;
+constexpr unsigned kTakesNested = 1u << 2;
+constexpr unsigned kTakesDot = 1u << 3;
+
+enum OptionCode : int { kOptFrom = 256, kOptMaxSize, kOptNested, kOptDot, kOptHelp, kOptVersion };
+
+constexpr int kOptionCount = 6;
+static_assert(kOptVersion - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
+
+const option kLongOptions[] = {
+    {"from", required_argument, nullptr, kOptFrom},
+    {"max-size", required_argument, nullptr, kOptMaxSize},
+    {"nested", no_argument, nullptr, kOptNested},
+    {"dot", no_argument, nullptr, kOptDot},
+    {"help", no_argument, nullptr, kOptHelp},
+    {"version", no_argument, nullptr, kOptVersion},
+    {nullptr, 0, nullptr, 0},
+};
+static_assert(std::size(kLongOptions) == kOptionCount + 1, "one row per option code, then the end row");
+
+// What the usage says about each row of kLongOptions, in the same order.
+struct OptionHelp {
+    unsigned    bit;            // the kTakes bit; 0 for --help and --version
+    const char* valueName;      // shown after the option; null when it takes none
+    const char* help;
+    int         defaultValue;   // shown as "(default N)" after the help; 0 for none
+};
+
+const OptionHelp kOptionHelp[] = {
+    {kTakesFrom, "SECTOR", "start from SECTOR (default: the dock, else sector 1)", 0},
+    {kTakesMaxSize, "N", "list pockets of at most N sectors", kDefaultMaxSize},
+    {kTakesNested, nullptr, "list the pockets inside listed pockets too", 0},
+    {kTakesDot, nullptr, "write a Graphviz digraph of the pockets instead", 0},
+    {0, nullptr, "display this help and exit", 0},
+    {0, nullptr, "output version information and exit", 0},
+};
+static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option");
+
+// [SECTION] Commands
+
+constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
+
+struct Command {
+    const char* name;
+    int (*run)(const Request& request);
+    unsigned    options;                       // kTakes bits
+    int         operandCount;                  // after the command's name
+    const char* operandNames[kMaxOperands];
+    const char* summary;
+};
+
+const Command kCommands[] = {
+    {"pockets", RunPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
+     "list the pockets of the map and their doors"},
+    {"course", RunCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
+};
+
+// [SECTION] Usage
+
+// The explanation of the usage error being worded (BeginError starts one).
+common::Message* explanation = nullptr;
+
+int TextLength(const char* text) {
+    int length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+// "--name" or "--name VALUE"; returns the columns written.
+int WriteOptionName(int row) {
+    common::WriteText("--");
+    common::WriteText(kLongOptions[row].name);
+    int columns = 2 + TextLength(kLongOptions[row].name);
+    if (kOptionHelp[row].valueName != nullptr) {
+        common::WriteText(" ");
+        common::WriteText(kOptionHelp[row].valueName);
+        columns += 1 + TextLength(kOptionHelp[row].valueName);
+    }
+    return columns;
+}
+
+// Spaces from column `written` to column `width`, at least one.
+void PadColumn(int written, int width) {
+    do {
+        common::WriteText(" ");
+    } while (++written < width);
+}
+
+void WriteSynopsis(const Command& command) {
+    common::WriteText(command.name);
+    for (int row = 0; row < kOptionCount; ++row) {
+        if ((kOptionHelp[row].bit & command.options) == 0) continue;
+        common::WriteText(" [");
+        WriteOptionName(row);
+        common::WriteText("]");
+    }
+    for (int i = 0; i < command.operandCount; ++i) {
+        common::WriteText(" ");
+        common::WriteText(command.operandNames[i]);
+    }
+}
+
+// Success: the whole usage on standard output, status 0. Failure: the line
+// "Try 'zenthoria-map --help' ..." on standard error (after the caller's
+// explanation line), status 2.
+[[noreturn]] void Usage(int status) {
+    if (status != 0) {
+        static common::Message pointer;
+        common::ClearMessage(pointer);
+        common::AppendText(pointer, "Try '");
+        common::AppendText(pointer, kProgram);
+        common::AppendText(pointer, " --help' for more information.\n");
+        platform::WriteRawError(pointer.text, pointer.length);
+        platform::EndProcess(status);
+    }
+    const char* lead = "Usage: ";
+    for (const Command& command : kCommands) {
+        common::WriteText(lead);
+        common::WriteText(kProgram);
+        common::WriteText(" ");
+        WriteSynopsis(command);
+        common::WriteText("\n");
+        lead = "  or:  ";
+    }
+    for (int row = 0; row < kOptionCount; ++row) {
+        if (kOptionHelp[row].bit != 0) continue;
+        common::WriteText(lead);
+        common::WriteText(kProgram);
+        common::WriteText(" ");
+        WriteOptionName(row);
+        common::WriteText("\n");
+    }
+    common::WriteText("\nThe pockets of a Zenthoria map, each a group of sectors entered only through\n"
+                      "one sector, its door; and the shortest course between two sectors.\n\nCommands:\n");
+    for (const Command& command : kCommands) {
+        common::WriteText("  ");
+        common::WriteText(command.name);
+        PadColumn(TextLength(command.name), 16);
+        common::WriteText(command.summary);
+        common::WriteText("\n");
+    }
+    common::WriteText("\nOptions:\n");
+    for (int row = 0; row < kOptionCount; ++row) {
+        common::WriteText("  ");
+        PadColumn(WriteOptionName(row), 16);
+        common::WriteText(kOptionHelp[row].help);
+        if (kOptionHelp[row].defaultValue != 0) {
+            common::WriteText(" (default ");
+            common::WriteNumber(kOptionHelp[row].defaultValue);
+            common::WriteText(")");
+        }
+        common::WriteText("\n");
+    }
+    common::WriteText("\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
+                      "2 for a usage error or a map that cannot be read.\n"
+                      "The definitions are in the manual page: man zenthoria-map\n");
+    common::EndProgram(status);
+}
+
+// The explanation line of a usage error, then the pointer to --help.
+[[noreturn]] void UsageError(const common::Message& message) {
+    common::Explain(message);
+    Usage(common::kUnixTroubleStatus);
+}
+
+void BeginError(const char* text) {
+    explanation = &common::NewExplanation();
+    common::AppendText(*explanation, text);
+}
+
+void AppendQuotedText(const char* text) {
+    common::AppendQuoted(*explanation, text, static_cast<std::size_t>(TextLength(text)));
+}
+
+// [SECTION] Values
+
+bool SameText(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// A whole number of decimal digits, nothing else; larger values than
+// `ceiling` read as `ceiling`. Returns false for anything else.
+bool ParseWholeNumber(const char* text, long long ceiling, long long& value) {
+    value = 0;
+    if (text[0] == '\0') return false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + (*p - '0');
+        if (value > ceiling) value = ceiling;
+    }
+    return true;
+}
+
+// `what` names the value in the explanation ("--from", "FROM").
+std::int16_t ParseSector(const char* what, const char* text) {
+    long long value = 0;
+    if (!ParseWholeNumber(text, universe::kMaxSector + 1, value) || !universe::IsValidSector(static_cast<std::int32_t>(value))) {
+        BeginError(what);
+        common::AppendText(*explanation, ": ");
+        AppendQuotedText(text);
+        common::AppendText(*explanation, " is not a sector number from 1 to ");
+        common::AppendNumber(*explanation, universe::kMaxSector);
+        UsageError(*explanation);
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+int ParseSize(const char* what, const char* text) {
+    constexpr long long kCeiling = 0x7fffffff;
+    long long value = 0;
+    if (!ParseWholeNumber(text, kCeiling, value) || value < 1) {
+        BeginError(what);
+        common::AppendText(*explanation, ": ");
+        AppendQuotedText(text);
+        common::AppendText(*explanation, " is not a whole number of at least 1");
+        UsageError(*explanation);
+    }
+    return static_cast<int>(value);
+}
+
+// [SECTION] The command line
+
+[[noreturn]] void WriteVersion() {
+    common::WriteText(kProgram);
+    common::WriteText(" " ZENTHORIA_VERSION "\n");
+    common::EndProgram(0);
+}
+
+// What getopt_long reports as wrong: an unknown option, a value given to an
+// option that takes none, or a missing value. It leaves in optopt the
+// option's code for the last two, the letter of an unknown short option, and
+// 0 for an unknown long one (then `word`, the word just passed).
+[[noreturn]] void OptionError(int code, const char* word) {
+    if (optopt >= kOptFrom) {
+        BeginError("option --");
+        common::AppendText(*explanation, kLongOptions[optopt - kOptFrom].name);
+        common::AppendText(*explanation, code == ':' ? " needs a value" : " takes no value");
+    } else if (optopt > 0) {
+        char letter[3] = {'-', static_cast<char>(optopt), '\0'};
+        BeginError("unknown option ");
+        AppendQuotedText(letter);
+    } else {
+        BeginError("unknown option ");
+        AppendQuotedText(word);
+    }
+    UsageError(*explanation);
+}
+
+struct Given {
+    int   operandCount;                 // every operand, the command's name included
+    char* operands[1 + kMaxOperands];   // the first ones
+    char* extra;                        // the first operand past those
+    int   optionOrder[kOptionCount];    // rows of the options given, first use each
+    int   optionCount;
+};
+
+void NoteOperand(Given& given, char* word) {
+    if (given.operandCount < 1 + kMaxOperands) {
+        given.operands[given.operandCount] = word;
+    } else if (given.extra == nullptr) {
+        given.extra = word;
+    }
+    ++given.operandCount;
+}
+
+void NoteOption(Given& given, int row) {
+    for (int i = 0; i < given.optionCount; ++i) {
+        if (given.optionOrder[i] == row) return;
+    }
+    given.optionOrder[given.optionCount++] = row;
+}
+
+}  // namespace
+
+int RunMapProgram(int argc, char** argv) {
+    common::SetProgramIdentity(kProgram, common::StopStyle::kUnixStatus);
+    Request request {nullptr, 0, kDefaultMaxSize, false, false, {0, 0}};
+    Given given {};
+
+    // Operands come back in order as code 1 ("-" leads the option string),
+    // so options may stand anywhere; "--" ends the options.
+    opterr = 0;
+    for (;;) {
+        int code = getopt_long(argc, argv, "-:", kLongOptions, nullptr);
+        if (code == -1) break;
+        const char* word = argv[optind - 1];
+        switch (code) {
+        case 1: NoteOperand(given, optarg); continue;
+        case kOptFrom: request.from = ParseSector("--from", optarg); break;
+        case kOptMaxSize: request.maxSize = ParseSize("--max-size", optarg); break;
+        case kOptNested: request.nested = true; break;
+        case kOptDot: request.dot = true; break;
+        case kOptHelp: Usage(0);
+        case kOptVersion: WriteVersion();
+        default: OptionError(code, word);
+        }
+        NoteOption(given, code - kOptFrom);
+    }
+    for (int i = optind; i < argc; ++i) NoteOperand(given, argv[i]);
+
+    if (given.operandCount == 0) {
+        BeginError("missing command (");
+        for (const Command& row : kCommands) {
+            if (&row != kCommands) common::AppendText(*explanation, &row + 1 == std::end(kCommands) ? " or " : ", ");
+            common::AppendText(*explanation, row.name);
+        }
+        common::AppendText(*explanation, ")");
+        UsageError(*explanation);
+    }
+    const Command* command = nullptr;
+    for (const Command& row : kCommands) {
+        if (SameText(row.name, given.operands[0])) command = &row;
+    }
+    if (command == nullptr) {
+        BeginError("unknown command ");
+        AppendQuotedText(given.operands[0]);
+        UsageError(*explanation);
+    }
+    for (int i = 0; i < given.optionCount; ++i) {
+        int row = given.optionOrder[i];
+        if ((kOptionHelp[row].bit & command->options) != 0) continue;
+        BeginError(command->name);
+        common::AppendText(*explanation, " takes no option --");
+        common::AppendText(*explanation, kLongOptions[row].name);
+        UsageError(*explanation);
+    }
+    int operands = given.operandCount - 1;
+    if (operands < command->operandCount) {
+        BeginError(command->name);
+        common::AppendText(*explanation, ": missing ");
+        common::AppendText(*explanation, command->operandNames[operands]);
+        UsageError(*explanation);
+    }
+    if (operands > command->operandCount) {
+        BeginError(command->name);
+        common::AppendText(*explanation, ": extra operand ");
+        AppendQuotedText(command->operandCount < kMaxOperands ? given.operands[1 + command->operandCount] : given.extra);
+        UsageError(*explanation);
+    }
+    // The map, then sector numbers.
+    request.mapName = given.operands[1];
+    for (int i = 1; i < command->operandCount; ++i) {
+        request.sectors[i - 1] = ParseSector(command->operandNames[i], given.operands[1 + i]);
+    }
+    return command->run(request);
+}
+
+}  // namespace map_app

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# zenthoria-map's own code allocates nothing on the heap: --version, a usage
+# error, the pockets of a maximal map (as text, nested, and as a picture), a
+# long course on it and a map read with warnings make exactly as many
+# allocation calls, counted by a preloaded library; the counts are printed.
+#   map_no_heap.sh PROGRAM ALLOC_COUNTER_LIBRARY MAPGEN
+set -u
+program=$1
+counter=$2
+mapgen=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+
+"$mapgen" maximal 3 > max.dat || { echo "mapgen failed"; exit 1; }
+printf '%s\r\n' '::Zenthoria Data file::' 'Dock sector: 0' 1 'no number' 0 'Sector data starts here...' \
+  '1 2 2 0 -1 0' '2 1 1 -1 0' > warnings.dat
+
+counts=()
+run() {  # run NAME STATUS ARG...
+  local name=$1 want=$2
+  shift 2
+  timeout 60 env ZENTHORIA_ALLOC_LOG="$scratch/$name.count" LD_PRELOAD="$counter" \
+    "$program" "$@" < /dev/null > "$name.out" 2> "$name.err"
+  local status=$?
+  if [ "$status" != "$want" ] || [ ! -s "$name.count" ]; then
+    echo "$name run: exit status $status, expected $want"; head -n 5 "$name.err"; exit 1
+  fi
+  counts+=("$name $(cat "$name.count")")
+}
+# The counter itself must see allocations where there are some.
+timeout 60 env ZENTHORIA_ALLOC_LOG="$scratch/shell.count" LD_PRELOAD="$counter" bash -c 'x=$(echo a b c); y=${x// /-}' < /dev/null
+[ "$(cat shell.count 2>/dev/null || echo 0)" -gt 0 ] || { echo "the counter counts nothing"; exit 1; }
+run version 0 --version
+run usage 2 pockets --bogus max.dat
+run pockets 0 pockets --nested --max-size 1000 max.dat
+run picture 0 pockets --nested --dot max.dat
+run course 0 course max.dat 1 1000
+run warnings 1 pockets warnings.dat
+[ -s pockets.out ] && grep -q '^door ' pockets.out || { echo "the maximal map lists no pocket"; exit 1; }
+echo "allocation calls: ${counts[*]}"
+first=${counts[0]##* }
+for entry in "${counts[@]}"; do
+  [ "${entry##* }" = "$first" ] || { echo "the runs differ: the program allocates ($entry, version $first)"; exit 1; }
+done

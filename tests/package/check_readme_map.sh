@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks the README's section on the map companion against the program: every
+# fenced block there that starts with "$ zenthoria-map" is run in a copy of
+# the examples folder and prints what the block shows, a file it writes is the
+# one kept in the examples folder, and the picture the section shows is there.
+#
+#   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER
+set -u
+readme=$1
+program=$2
+case $program in /*) ;; *) program=$PWD/$program ;; esac
+examples=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+sed -n '/^## Pockets and courses/,/^## /p' "$readme" > "$scratch/section"
+awk -v dir="$scratch" '
+  /^```/ { if (inside) { inside = 0 } else { n++; inside = 1 }; next }
+  inside { print > (dir "/block." n) }' "$scratch/section"
+
+blocks=0
+for block in "$scratch"/block.*; do
+  [ -e "$block" ] || continue
+  command=$(head -n 1 "$block" | sed -n 's/^\$ //p')
+  case $command in zenthoria-map\ *) ;; *) continue ;; esac
+  blocks=$((blocks + 1))
+  run=$scratch/run
+  rm -rf "$run" && mkdir "$run" && cp "$examples"/*.dat "$run"/
+  (cd "$run" && PATH="$(dirname "$program"):$PATH" timeout 30 bash -c "$command") > "$scratch/real" 2> "$scratch/real.err"
+  if [ -s "$scratch/real.err" ]; then
+    echo "\"$command\" writes on standard error:"
+    head -n 5 "$scratch/real.err"
+    failed=1
+  fi
+  tail -n +2 "$block" > "$scratch/shown"
+  if ! cmp -s "$scratch/shown" "$scratch/real"; then
+    echo "\"$command\" differs from the README (README, then program):"
+    diff "$scratch/shown" "$scratch/real" | head -n 20
+    failed=1
+  fi
+  for made in "$run"/*; do
+    case $made in *.dat) continue ;; esac
+    [ -e "$made" ] || continue
+    if ! cmp -s "$made" "$examples/$(basename "$made")"; then
+      echo "\"$command\" makes $(basename "$made"), which differs from the one in the examples folder"
+      failed=1
+    fi
+  done
+done
+if [ "$blocks" -lt 3 ]; then
+  echo "the README's section \"Pockets and courses\" shows $blocks commands, expected the pockets, a course and a picture"
+  failed=1
+fi
+
+pictures=$(grep -o '](examples/[^)]*\.svg)' "$scratch/section" | sed 's/](examples\/\(.*\))/\1/')
+if [ -z "$pictures" ]; then
+  echo "the README's section \"Pockets and courses\" shows no picture"
+  failed=1
+fi
+for picture in $pictures; do
+  [ -f "$examples/$picture" ] || { echo "the README shows examples/$picture, which is missing"; failed=1; }
+done
+exit $failed

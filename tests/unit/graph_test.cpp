@@ -1,0 +1,706 @@
+// The map graph: pockets against their definition (take the door away and see
+// what the start no longer reaches), their description and listing against
+// plain searches, courses against a plain breadth-first search and a
+// brute-force tie check, and the Graphviz picture rendered by dot.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/console_out.h"
+#include "graph/graph.h"
+#include "tools/map_shapes.h"
+#include "universe/data_file.h"
+#include "universe/text_input.h"
+
+namespace {
+
+using universe::kMaxSector;
+using Pairs = std::vector<std::pair<int, int>>;
+
+universe::Universe theUniverse;
+universe::TextSource source;
+graph::ExitGraph theGraph;
+graph::Dominators dominators;
+graph::Dominators iterated;
+graph::DoorList doorList;
+graph::Pocket thePocket;
+graph::Course theCourse;
+
+// ---------------------------------------------------------------------------
+// Maps
+
+void ReadPlainExits();
+
+struct SectorLine {
+    int sector;
+    std::vector<int> exits;   // slot values as stored, valid or not
+};
+
+// A table holding just these sectors; the slots above each exit count hold
+// stale sector numbers, which nothing may read.
+void SetMap(const std::vector<SectorLine>& lines, int dock = 0) {
+    theUniverse = universe::Universe {};
+    universe::ResetUniverse(theUniverse);
+    for (int s = 1; s <= kMaxSector; ++s) {
+        for (auto& slot : theUniverse.sectors[s].exits) slot = static_cast<std::int16_t>(s % 7 + 1);
+    }
+    theUniverse.dockSector = static_cast<std::int16_t>(dock);
+    for (const SectorLine& line : lines) {
+        universe::Sector& sector = theUniverse.sectors[line.sector];
+        sector.exitCount = static_cast<std::uint8_t>(line.exits.size());
+        for (std::size_t j = 0; j < line.exits.size(); ++j) sector.exits[j] = static_cast<std::int16_t>(line.exits[j]);
+    }
+    ReadPlainExits();
+}
+
+void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
+    std::string text = mapgen::MapText(mapgen::Generate(shape, seed));
+    theUniverse = universe::Universe {};
+    universe::ResetUniverse(theUniverse);
+    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
+    universe::ReadDataSource(source, theUniverse);
+    common::FlushOutput();
+    ReadPlainExits();
+}
+
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    }
+    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+};
+
+// A random map on sectors 1 to `n`: one-way and two-way exits, repeated exits,
+// slots holding no sector number (0, negative, above 1000), sectors with no
+// exits and sectors the map never lists.
+void SetRandomMap(std::uint64_t seed, int n) {
+    Rng rng {seed};
+    std::vector<SectorLine> lines;
+    std::vector<std::vector<int>> exits(static_cast<std::size_t>(n) + 1);
+    for (int s = 1; s <= n; ++s) {
+        int roll = rng.Below(10);
+        if (roll == 0) continue;                               // no line: no exits
+        int count = roll == 1 ? 0 : 1 + rng.Below(3);
+        for (int j = 0; j < count; ++j) {
+            int kind = rng.Below(20);
+            int to = kind == 0 ? 0 : kind == 1 ? -7 : kind == 2 ? 1001 + rng.Below(30000) : 1 + rng.Below(n);
+            exits[static_cast<std::size_t>(s)].push_back(to);
+            if (kind == 3 && to >= 1) exits[static_cast<std::size_t>(s)].push_back(to);   // listed twice
+        }
+    }
+    // Many exits have a way back, as on real maps, so pockets form.
+    for (int s = 1; s <= n; ++s) {
+        for (int to : std::vector<int>(exits[static_cast<std::size_t>(s)])) {
+            auto& back = exits[static_cast<std::size_t>(to >= 1 && to <= n ? to : 0)];
+            if (to >= 1 && to <= n && back.size() < 6 && rng.Below(3) != 0) back.push_back(s);
+        }
+    }
+    for (int s = 1; s <= n; ++s) {
+        auto& list = exits[static_cast<std::size_t>(s)];
+        if (list.size() > 6) list.resize(6);
+        if (!list.empty() || rng.Below(2) == 0) lines.push_back({s, list});
+    }
+    SetMap(lines, rng.Below(n + 1));
+}
+
+// ---------------------------------------------------------------------------
+// Plain references, reading the exit slots directly
+
+// The valid exit slots of every sector, read once per map by SetMap and
+// LoadGenerated.
+std::vector<std::vector<int>> plainExits(kMaxSector + 1);
+
+void ReadPlainExits() {
+    for (int s = 1; s <= kMaxSector; ++s) {
+        std::vector<int>& out = plainExits[static_cast<std::size_t>(s)];
+        out.clear();
+        const universe::Sector& sector = theUniverse.sectors[s];
+        for (int j = 0; j < sector.exitCount; ++j) {
+            if (universe::IsValidSector(sector.exits[j])) out.push_back(sector.exits[j]);
+        }
+    }
+}
+
+const std::vector<int>& PlainExits(int s) { return plainExits[static_cast<std::size_t>(s)]; }
+
+// Jumps from `from` to every sector (-1 where none leads), never entering `avoid`.
+std::vector<int> PlainDistances(int from, int avoid = 0, const std::vector<bool>* within = nullptr) {
+    std::vector<int> jumps(kMaxSector + 1, -1);
+    std::vector<int> queue {from};
+    jumps[static_cast<std::size_t>(from)] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        int s = queue[head];
+        for (int to : PlainExits(s)) {
+            if (to == avoid || jumps[static_cast<std::size_t>(to)] >= 0) continue;
+            if (within != nullptr && !(*within)[static_cast<std::size_t>(to)]) continue;
+            jumps[static_cast<std::size_t>(to)] = jumps[static_cast<std::size_t>(s)] + 1;
+            queue.push_back(to);
+        }
+    }
+    return jumps;
+}
+
+// The pocket of `door` by its definition: what the start reaches (`reach`,
+// jumps from the start), less what it still reaches with the door taken
+// away, less the door.
+std::vector<bool> PlainPocket(const std::vector<int>& reach, int start, int door) {
+    std::vector<int> without = PlainDistances(start, door);
+    std::vector<bool> pocket(kMaxSector + 1, false);
+    for (int x = 1; x <= kMaxSector; ++x) {
+        pocket[static_cast<std::size_t>(x)] = x != door && reach[static_cast<std::size_t>(x)] >= 0 &&
+                                              without[static_cast<std::size_t>(x)] < 0;
+    }
+    return pocket;
+}
+
+struct PlainDescription {
+    std::vector<int> sectors;
+    int depth = 0;
+    Pairs waysIn;
+    Pairs waysOut;
+    std::vector<int> unexplored;
+};
+
+PlainDescription Describe(const std::vector<int>& reach, const std::vector<bool>& pocket, int door) {
+    std::vector<bool> withDoor = pocket;
+    withDoor[static_cast<std::size_t>(door)] = true;
+    std::vector<int> inside = PlainDistances(door, 0, &withDoor);
+    PlainDescription d;
+    std::set<std::pair<int, int>> in, out;
+    for (int s = 1; s <= kMaxSector; ++s) {
+        for (int to : PlainExits(s)) {
+            if (reach[static_cast<std::size_t>(s)] < 0 && pocket[static_cast<std::size_t>(to)]) in.insert({s, to});
+            if (pocket[static_cast<std::size_t>(s)] && !pocket[static_cast<std::size_t>(to)] && to != door) out.insert({s, to});
+        }
+        if (!pocket[static_cast<std::size_t>(s)]) continue;
+        d.sectors.push_back(s);
+        d.depth = std::max(d.depth, inside[static_cast<std::size_t>(s)]);
+        if (theUniverse.sectors[s].exitCount == 0) d.unexplored.push_back(s);
+    }
+    d.waysIn.assign(in.begin(), in.end());
+    d.waysOut.assign(out.begin(), out.end());
+    return d;
+}
+
+// The doors to list by the rule in words: the pockets of at most `maxSize`
+// sectors; without `nested` a pocket is dropped when its door lies in another
+// listed pocket, decided from the largest pocket down.
+std::vector<int> PlainDoors(int start, const std::map<int, std::vector<bool>>& pockets, int maxSize, bool nested) {
+    std::vector<std::pair<int, int>> bySize;   // (-size, door)
+    for (const auto& [door, pocket] : pockets) {
+        int size = static_cast<int>(std::count(pocket.begin(), pocket.end(), true));
+        if (door != start && size >= 1 && size <= maxSize) bySize.push_back({-size, door});
+    }
+    std::sort(bySize.begin(), bySize.end());
+    std::vector<int> listedDoors;
+    for (const auto& [negativeSize, door] : bySize) {
+        bool inside = false;
+        for (int other : listedDoors) inside = inside || pockets.at(other)[static_cast<std::size_t>(door)];
+        if (nested || !inside) listedDoors.push_back(door);
+    }
+    std::sort(listedDoors.begin(), listedDoors.end());
+    return listedDoors;
+}
+
+std::vector<int> Listed(int maxSize, bool nested) {
+    graph::ListDoors(dominators, maxSize, nested, doorList);
+    return std::vector<int>(doorList.doors, doorList.doors + doorList.count);
+}
+
+std::vector<int> SectorsOf(const graph::Pocket& p) { return std::vector<int>(p.sectors, p.sectors + p.size); }
+Pairs PairsOf(const graph::ExitPair* pairs, int count) {
+    Pairs out;
+    for (int i = 0; i < count; ++i) out.push_back({pairs[i].from, pairs[i].to});
+    return out;
+}
+
+// Every check against the definition, for one map and one start.
+void CheckPocketsAgainstDefinition(int start) {
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    std::vector<int> reach = PlainDistances(start);
+    int reachable = 0;
+    for (int s = 1; s <= kMaxSector; ++s) {
+        ASSERT_EQ(dominators.reachable[s], reach[static_cast<std::size_t>(s)] >= 0) << "sector " << s;
+        reachable += reach[static_cast<std::size_t>(s)] >= 0 ? 1 : 0;
+    }
+    ASSERT_EQ(dominators.reachableCount, reachable);
+    // The one-pass tree is the tree of the plain iteration (the order of
+    // siblings in the preorder may differ).
+    graph::ComputeDominatorsIteratively(theGraph, static_cast<std::int16_t>(start), iterated);
+    EXPECT_EQ(iterated.start, dominators.start);
+    EXPECT_EQ(iterated.reachableCount, dominators.reachableCount);
+    for (int s = 0; s <= kMaxSector; ++s) {
+        ASSERT_EQ(iterated.reachable[s], dominators.reachable[s]) << "sector " << s;
+        ASSERT_EQ(iterated.idom[s], dominators.idom[s]) << "sector " << s;
+        ASSERT_EQ(iterated.pocketSize[s], dominators.pocketSize[s]) << "sector " << s;
+    }
+
+    std::map<int, std::vector<bool>> pockets;
+    for (int d = 1; d <= kMaxSector; ++d) {
+        if (reach[static_cast<std::size_t>(d)] < 0 || d == start) continue;
+        std::vector<bool> pocket = PlainPocket(reach, start, d);
+        pockets[d] = pocket;
+        for (int x = 1; x <= kMaxSector; ++x) {
+            ASSERT_EQ(graph::InPocket(dominators, static_cast<std::int16_t>(d), static_cast<std::int16_t>(x)),
+                      pocket[static_cast<std::size_t>(x)])
+                << "door " << d << ", sector " << x;
+        }
+        int size = static_cast<int>(std::count(pocket.begin(), pocket.end(), true));
+        ASSERT_EQ(dominators.pocketSize[d], size) << "door " << d;
+        if (size == 0) continue;
+        PlainDescription expected = Describe(reach, pocket, d);
+        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(d), thePocket);
+        EXPECT_EQ(thePocket.door, d);
+        EXPECT_EQ(thePocket.size, size);
+        EXPECT_EQ(SectorsOf(thePocket), expected.sectors) << "door " << d;
+        EXPECT_EQ(thePocket.depth, expected.depth) << "door " << d;
+        EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), expected.waysIn) << "door " << d;
+        EXPECT_EQ(PairsOf(thePocket.waysOut, thePocket.wayOutCount), expected.waysOut) << "door " << d;
+        EXPECT_EQ(std::vector<int>(thePocket.unexplored, thePocket.unexplored + thePocket.unexploredCount),
+                  expected.unexplored)
+            << "door " << d;
+    }
+    for (int maxSize : {1, 2, 5, 30, 100, 1000}) {
+        for (bool nested : {false, true}) {
+            EXPECT_EQ(Listed(maxSize, nested), PlainDoors(start, pockets, maxSize, nested))
+                << "max size " << maxSize << (nested ? ", nested" : "");
+        }
+    }
+}
+
+struct ShapeCase {
+    const char* name;
+    mapgen::Shape shape;
+};
+
+const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
+                             {"corridors", mapgen::Shape::kCorridors},
+                             {"worst", mapgen::Shape::kWorst}};
+
+// ---------------------------------------------------------------------------
+// The exit graph and the start
+
+TEST(ExitGraph, HoldsEachValidExitOnceAscendingAndEntriesMirrorThem) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SetRandomMap(seed, seed % 2 == 0 ? 40 : kMaxSector);
+        graph::BuildExitGraph(theUniverse, theGraph);
+        std::set<std::pair<int, int>> fromSlots, fromExits, fromEntries;
+        for (int s = 1; s <= kMaxSector; ++s) {
+            for (int to : PlainExits(s)) fromSlots.insert({s, to});
+            for (int e = theGraph.exitStart[s]; e < theGraph.exitStart[s + 1]; ++e) {
+                if (e > theGraph.exitStart[s]) {
+                    ASSERT_LT(theGraph.exitTo[e - 1], theGraph.exitTo[e]) << "sector " << s;
+                }
+                fromExits.insert({s, theGraph.exitTo[e]});
+            }
+            for (int e = theGraph.entryStart[s]; e < theGraph.entryStart[s + 1]; ++e) {
+                if (e > theGraph.entryStart[s]) {
+                    ASSERT_LT(theGraph.entryFrom[e - 1], theGraph.entryFrom[e]) << "sector " << s;
+                }
+                fromEntries.insert({theGraph.entryFrom[e], s});
+            }
+        }
+        EXPECT_EQ(fromExits, fromSlots) << "seed " << seed;
+        EXPECT_EQ(fromEntries, fromSlots) << "seed " << seed;
+        EXPECT_EQ(theGraph.exitStart[kMaxSector + 1], static_cast<int>(fromSlots.size()));
+    }
+}
+
+TEST(ExitGraph, StartIsTheGivenSectorElseTheDockElseSectorOne) {
+    struct Case {
+        int from;
+        int dock;
+        int start;
+    };
+    const Case kCases[] = {{20, 0, 20}, {20, 7, 20}, {0, 7, 7}, {0, 0, 1}, {1001, 0, 1}, {-3, 1000, 1000}, {1000, 5, 1000}};
+    for (const Case& c : kCases) {
+        SetMap({}, c.dock);
+        EXPECT_EQ(graph::ChooseStart(theUniverse, static_cast<std::int16_t>(c.from)), c.start)
+            << "from " << c.from << ", dock " << c.dock;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pockets
+
+TEST(Pockets, MatchTheDefinitionOnGeneratedMapsOfEveryShape) {
+    for (const ShapeCase& c : kShapes) {
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            LoadGenerated(c.shape, seed);
+            CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse, 0));
+            CheckPocketsAgainstDefinition(static_cast<int>(seed * 97));
+        }
+    }
+}
+
+TEST(Pockets, MatchTheDefinitionOnRandomMaps) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        int n = seed % 4 == 0 ? kMaxSector : 8 + static_cast<int>(seed % 50);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse, 0));
+        CheckPocketsAgainstDefinition(1 + static_cast<int>(seed % static_cast<std::uint64_t>(n)));
+    }
+}
+
+// The branching pocket: behind door 40, sector 41 leads to the dead end 42 and
+// to 43, which leads on to the dead end 44. Sectors 1, 2, 3 form a ring.
+const std::vector<SectorLine> kBranching = {
+    {1, {2, 3, 40}}, {2, {3, 1}}, {3, {1, 2}}, {40, {1, 41}}, {41, {40, 42, 43}}, {42, {41}}, {43, {41, 44}}, {44, {43}},
+};
+
+struct ListingCase {
+    const char* name;
+    int maxSize;
+    bool nested;
+    std::vector<int> doors;
+};
+
+TEST(Pockets, TheBranchingPocketIsOnePocketBehindItsDoor) {
+    SetMap(kBranching);
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, 1, dominators);
+    EXPECT_EQ(dominators.reachableCount, 8);
+    const ListingCase kCases[] = {
+        {"outermost", 100, false, {40}},
+        {"nested", 100, true, {40, 41, 43}},
+        {"at most 3 sectors", 3, false, {41}},
+        {"at most 3, nested", 3, true, {41, 43}},
+        {"at most 1 sector", 1, false, {43}},
+        {"none small enough", 0, false, {}},
+    };
+    for (const ListingCase& c : kCases) EXPECT_EQ(Listed(c.maxSize, c.nested), c.doors) << c.name;
+
+    struct Expected {
+        int door;
+        std::vector<int> sectors;
+        int depth;
+    };
+    const Expected kPockets[] = {{40, {41, 42, 43, 44}, 3}, {41, {42, 43, 44}, 2}, {43, {44}, 1}};
+    for (const Expected& e : kPockets) {
+        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(e.door), thePocket);
+        EXPECT_EQ(SectorsOf(thePocket), e.sectors) << "door " << e.door;
+        EXPECT_EQ(thePocket.depth, e.depth) << "door " << e.door;
+        EXPECT_EQ(thePocket.wayInCount + thePocket.wayOutCount + thePocket.unexploredCount, 0) << "door " << e.door;
+    }
+    // The start has no pocket of its own, and neither has a dead end.
+    for (int door : {1, 42}) {
+        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(door), thePocket);
+        EXPECT_EQ(thePocket.size, 0) << "door " << door;
+    }
+}
+
+TEST(Pockets, ShowTheirWaysInWaysOutAndUnexploredSectors) {
+    // Door 10 leads to 11 and 12, and 12 on to 13 (listed twice). The
+    // unreachable 7 and 9 have exits into the pocket, 7 also to itself and to
+    // 2; 12 has a way out to 2, past the door; 13's other slots hold no sector
+    // number; 11 has no exits recorded.
+    SetMap({{1, {2, 10}},
+            {2, {1}},
+            {10, {1, 11, 12}},
+            {11, {}},
+            {12, {10, 2, 13, 13}},
+            {13, {12, 0, 1001}},
+            {7, {7, 13, 12, 2}},
+            {9, {11}}});
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, 1, dominators);
+    EXPECT_EQ(Listed(100, false), std::vector<int>({10}));
+    graph::DescribePocket(theUniverse, theGraph, dominators, 10, thePocket);
+    EXPECT_EQ(SectorsOf(thePocket), std::vector<int>({11, 12, 13}));
+    EXPECT_EQ(thePocket.depth, 2);
+    EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), Pairs({{7, 12}, {7, 13}, {9, 11}}));
+    EXPECT_EQ(PairsOf(thePocket.waysOut, thePocket.wayOutCount), Pairs({{12, 2}}));
+    EXPECT_EQ(std::vector<int>(thePocket.unexplored, thePocket.unexplored + thePocket.unexploredCount),
+              std::vector<int>({11}));
+}
+
+TEST(Pockets, AStartWithNoExitsReachesOnlyItself) {
+    SetMap({{2, {3}}, {3, {2}}}, 1);
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse, 0), dominators);
+    EXPECT_EQ(dominators.start, 1);
+    EXPECT_EQ(dominators.reachableCount, 1);
+    EXPECT_EQ(Listed(1000, true), std::vector<int>());
+}
+
+// ---------------------------------------------------------------------------
+// Courses
+
+// The smallest of all courses of `jumps` jumps from `from` to `to`, by trying
+// them all.
+void SmallestCourse(int at, int to, int jumps, std::vector<int>& path, std::vector<int>& best) {
+    if (jumps == 0) {
+        if (at == to && (best.empty() || path < best)) best = path;
+        return;
+    }
+    for (int next : PlainExits(at)) {
+        path.push_back(next);
+        SmallestCourse(next, to, jumps - 1, path, best);
+        path.pop_back();
+    }
+}
+
+void CheckCourse(int from, int to, bool tryAll) {
+    std::vector<int> jumps = PlainDistances(from);
+    bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), theCourse);
+    int expected = jumps[static_cast<std::size_t>(to)];
+    ASSERT_EQ(found, expected >= 0) << from << " to " << to;
+    if (!found) return;
+    ASSERT_EQ(theCourse.jumps, expected) << from << " to " << to;
+    std::vector<int> course(theCourse.sectors, theCourse.sectors + theCourse.jumps + 1);
+    EXPECT_EQ(course.front(), from);
+    EXPECT_EQ(course.back(), to);
+    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
+        std::vector<int> exits = PlainExits(course[i]);
+        ASSERT_NE(std::find(exits.begin(), exits.end(), course[i + 1]), exits.end()) << from << " to " << to;
+    }
+    if (tryAll) {
+        std::vector<int> path {from};
+        std::vector<int> best;
+        SmallestCourse(from, to, expected, path, best);
+        EXPECT_EQ(course, best) << from << " to " << to;
+    }
+}
+
+TEST(Courses, AreShortestOnGeneratedAndRandomMaps) {
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        LoadGenerated(c.shape, 5);
+        graph::BuildExitGraph(theUniverse, theGraph);
+        for (int i = 0; i < 60; ++i) CheckCourse(1 + (i * 389) % kMaxSector, 1 + (i * 577 + 13) % kMaxSector, false);
+    }
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SetRandomMap(seed, kMaxSector);
+        graph::BuildExitGraph(theUniverse, theGraph);
+        for (int i = 0; i < 60; ++i) CheckCourse(1 + (i * 389) % kMaxSector, 1 + (i * 577 + 13) % kMaxSector, false);
+    }
+}
+
+TEST(Courses, TakeTheSmallestSectorBySectorAmongTheShortest) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SetRandomMap(seed, 9);
+        graph::BuildExitGraph(theUniverse, theGraph);
+        for (int from = 1; from <= 9; ++from) {
+            for (int to = 1; to <= 9; ++to) CheckCourse(from, to, true);
+        }
+    }
+}
+
+TEST(Courses, HandMadeCases) {
+    // Two courses of three jumps from 20 to 23: by 21 and by 25; 21 is smaller
+    // though 25 is listed first. 30 has no exits; 31 is not a sector number.
+    SetMap({{20, {25, 21, 23 + 1000}}, {21, {22}}, {25, {22}}, {22, {23}}, {23, {20}}});
+    graph::BuildExitGraph(theUniverse, theGraph);
+    struct Case {
+        int from;
+        int to;
+        bool found;
+        std::vector<int> sectors;
+    };
+    const Case kCases[] = {
+        {20, 23, true, {20, 21, 22, 23}}, {20, 20, true, {20}},    {23, 22, true, {23, 20, 21, 22}},
+        {22, 25, true, {22, 23, 20, 25}}, {20, 30, false, {}},     {30, 20, false, {}},
+        {0, 20, false, {}},               {20, 1001, false, {}},
+    };
+    for (const Case& c : kCases) {
+        bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(c.from), static_cast<std::int16_t>(c.to), theCourse);
+        EXPECT_EQ(found, c.found) << c.from << " to " << c.to;
+        if (found) {
+            EXPECT_EQ(std::vector<int>(theCourse.sectors, theCourse.sectors + theCourse.jumps + 1), c.sectors)
+                << c.from << " to " << c.to;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The Graphviz picture
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The picture of the listed doors, as the program writes it to stdout.
+std::string DotText() {
+    common::FlushOutput();
+    std::fflush(stdout);
+    std::string path = testing::TempDir() + "graph_test_pockets_" + std::to_string(getpid()) + ".dot";
+    int saved = dup(STDOUT_FILENO);
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(file, 0);
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    graph::WritePocketsDot(theUniverse, theGraph, dominators, doorList);
+    common::FlushOutput();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string text = ReadFile(path);
+    std::remove(path.c_str());
+    return text;
+}
+
+bool HaveDot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
+
+// Renders `dot` text to SVG; fails on a dot error or any line on its stderr.
+std::string Render(const std::string& dotText) {
+    // Named by the process: ctest runs the tests of this file side by side.
+    std::string base = testing::TempDir() + "graph_test_render_" + std::to_string(getpid());
+    std::ofstream(base + ".dot", std::ios::binary) << dotText;
+    std::string command = "dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
+    std::string svg = ReadFile(base + ".svg");
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
+    return svg;
+}
+
+// Every node is declared once, on a line of its own, before the first edge.
+void CheckDeclarations(const std::string& dotText, std::set<int>& declared) {
+    std::istringstream lines(dotText);
+    std::string line;
+    bool edgesBegun = false;
+    while (std::getline(lines, line)) {
+        std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) continue;
+        if (line.find("->") != std::string::npos) {
+            edgesBegun = true;
+            continue;
+        }
+        EXPECT_FALSE(edgesBegun) << "declared after an edge: " << line;
+        int sector = std::atoi(line.c_str() + first);
+        EXPECT_TRUE(declared.insert(sector).second) << "declared twice: " << sector;
+    }
+}
+
+void CheckPicture(const char* name, int maxSize, bool nested) {
+    SCOPED_TRACE(name);
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse, 0), dominators);
+    graph::ListDoors(dominators, maxSize, nested, doorList);
+    std::string dotText = DotText();
+    EXPECT_EQ(dotText.rfind("digraph pockets {\n", 0), 0u);
+    EXPECT_EQ(dotText.find('\r'), std::string::npos);
+    std::set<int> declared;
+    CheckDeclarations(dotText, declared);
+    std::string svg = Render(dotText);
+    std::set<std::string> titles;   // the names of the nodes and edges dot drew
+    for (std::size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1)) {
+        std::size_t end = svg.find("</title>", at);
+        titles.insert(svg.substr(at + 7, end - at - 7));
+    }
+    for (int i = 0; i < doorList.count; ++i) {
+        std::int16_t door = doorList.doors[i];
+        graph::DescribePocket(theUniverse, theGraph, dominators, door, thePocket);
+        std::string label = "door " + std::to_string(door) + ": " + std::to_string(thePocket.size) +
+                            (thePocket.size == 1 ? " sector" : " sectors") + ", depth " + std::to_string(thePocket.depth);
+        EXPECT_NE(dotText.find("subgraph cluster_" + std::to_string(door) + " {\n"), std::string::npos) << door;
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+        EXPECT_EQ(titles.count(std::to_string(door)), 1u) << "door " << door;
+        EXPECT_EQ(declared.count(door), 1u) << "door " << door;
+        for (int k = 0; k < thePocket.size; ++k) {
+            EXPECT_EQ(titles.count(std::to_string(thePocket.sectors[k])), 1u) << "sector " << thePocket.sectors[k];
+        }
+    }
+}
+
+TEST(PocketsDot, RendersWithoutAWarningAndShowsEveryListedSector) {
+    if (!HaveDot()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    SetMap({{1, {2}}, {2, {3}}, {3, {1}}});
+    CheckPicture("no pockets", 100, false);
+    SetMap(kBranching);
+    CheckPicture("the branching pocket", 100, false);
+    CheckPicture("the branching pocket, nested", 100, true);
+    SetMap({{1, {2, 10}}, {2, {1}}, {10, {1, 11, 12}}, {11, {}}, {12, {10, 2, 13}}, {13, {12, 7}}, {7, {13, 12}}, {9, {11}}});
+    CheckPicture("ways in and out, unexplored", 100, true);
+    LoadGenerated(mapgen::Shape::kMaximal, 1);
+    CheckPicture("maximal map, nested", 100, true);
+    LoadGenerated(mapgen::Shape::kCorridors, 1);
+    CheckPicture("corridors map, one big pocket", 1000, false);
+    LoadGenerated(mapgen::Shape::kWorst, 1);
+    CheckPicture("worst map, 500 pockets one inside the other", 1000, true);
+    SetRandomMap(3, kMaxSector);
+    CheckPicture("random map, nested", 100, true);
+}
+
+// The whole picture of the branching pocket with a way in, a way out and an
+// unexplored sector added, nested: door 41 is drawn inside cluster 40, beside
+// 42 and apart from its own cluster; 42 leads back to 41 and 41 to 42, one
+// edge both ways; 9 is unreachable and enters at 44; 44 leads out to 2; 42
+// has no exits recorded.
+TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
+    SetMap({{1, {2, 3, 40}},
+            {2, {3, 1}},
+            {3, {1, 2}},
+            {40, {1, 41}},
+            {41, {40, 42, 43}},
+            {42, {}},
+            {43, {41, 44}},
+            {44, {43, 2}},
+            {9, {44}}});
+    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::ComputeDominators(theGraph, 1, dominators);
+    graph::ListDoors(dominators, 100, true, doorList);
+    const char* kExpected =
+        "digraph pockets {\n"
+        "  node [shape=circle, fontsize=10];\n"
+        "  edge [arrowsize=0.7, fontsize=10];\n"
+        "  2 [color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
+        "  9 [color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
+        "  40 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "  subgraph cluster_40 {\n"
+        "    label=\"door 40: 4 sectors, depth 3\";\n"
+        "    41 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "    subgraph cluster_41 {\n"
+        "      label=\"door 41: 3 sectors, depth 2\";\n"
+        "      42 [style=dashed];\n"
+        "      43 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "      subgraph cluster_43 {\n"
+        "        label=\"door 43: 1 sector, depth 1\";\n"
+        "        44;\n"
+        "      }\n"
+        "    }\n"
+        "  }\n"
+        "  subgraph cluster_legend {\n"
+        "    label=\"legend\";\n"
+        "    legend_door [label=\"door\", shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "    legend_sector [label=\"sector\"];\n"
+        "    legend_unexplored [label=\"no exits\\nrecorded\", style=dashed];\n"
+        "    legend_unreachable [label=\"unreachable\", color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
+        "    legend_outside [label=\"outside\", color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
+        "  }\n"
+        "  9 -> 44 [color=\"#b03a2e\"];\n"
+        "  40 -> 41 [dir=both];\n"
+        "  41 -> 42;\n"
+        "  41 -> 43 [dir=both];\n"
+        "  43 -> 44 [dir=both];\n"
+        "  44 -> 2 [color=\"#2e6db0\"];\n"
+        "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n"
+        "  legend_sector -> legend_unexplored [label=\"one-way exit\"];\n"
+        "  legend_unreachable -> legend_sector [label=\"way in\", color=\"#b03a2e\"];\n"
+        "  legend_sector -> legend_outside [label=\"way out past the door\", color=\"#2e6db0\"];\n"
+        "}\n";
+    EXPECT_EQ(DotText(), kExpected);
+}
+
+}  // namespace
