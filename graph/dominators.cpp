@@ -19,11 +19,16 @@ struct WalkFrame {
 };
 
 WalkFrame walkStack[kMaxSector];
+
+// The iteration works on postorder numbers alone, taken from the walk's
+// preorder below: the depth and the number of sectors of each preorder
+// number's subtree of the walk, the postorder number of each reachable sector
+// and the sector of each number, the reachable entries of each number, and
+// its immediate dominator so far (0 until it is processed).
+std::int16_t walkDepth[kMaxSector + 1];
+std::int16_t walkSubtree[kMaxSector + 1];
 std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; read for reachable sectors only
 std::int16_t byPostNumber[kMaxSector + 1];   // the sector of each postorder number
-
-// The iteration works on postorder numbers alone: the reachable entries of
-// each number, and its immediate dominator so far (0 until it is processed).
 std::int16_t entryStartOf[kMaxSector + 2];
 std::int16_t entryNumbers[kMaxEdges];
 std::int16_t idomNumber[kMaxSector + 1];
@@ -48,30 +53,6 @@ std::int16_t reversePost[kMaxSector];
 
 // The doors of the pockets small enough to list.
 bool candidate[kMaxSector + 1];
-
-// Numbers the sectors reachable from `start` in postorder; marks them reachable.
-void NumberReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
-    std::int16_t number = 0;
-    int depth = 0;
-    dominators.reachable[start] = true;
-    walkStack[depth++] = WalkFrame {start, graph.exitStart[start]};
-    while (depth > 0) {
-        WalkFrame& frame = walkStack[depth - 1];
-        if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
-            std::int16_t to = graph.exitTo[frame.nextExit++];
-            if (!dominators.reachable[to]) {
-                dominators.reachable[to] = true;
-                walkStack[depth++] = WalkFrame {to, graph.exitStart[to]};
-            }
-        } else {
-            ++number;
-            postNumber[frame.sector] = number;
-            byPostNumber[number] = frame.sector;
-            --depth;
-        }
-    }
-    dominators.reachableCount = number;
-}
 
 // The nearest common dominator of two processed numbers: the two fingers walk
 // up the tree, always the one with the lower postorder number.
@@ -109,6 +90,24 @@ void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& d
         }
     }
     dominators.reachableCount = number;
+}
+
+// The postorder of the same walk, from its preorder: a sector finishes after
+// the sectors discovered before it that are not above it on the walk, after
+// the rest of its own subtree, and then itself. So its postorder number is its
+// preorder number less its depth, plus the size of its subtree less one.
+void NumberPostorder(std::int16_t count) {
+    walkDepth[1] = 0;
+    for (std::int16_t v = 1; v <= count; ++v) walkSubtree[v] = 1;
+    for (std::int16_t v = 2; v <= count; ++v) walkDepth[v] = static_cast<std::int16_t>(walkDepth[walkParent[v]] + 1);
+    for (std::int16_t v = count; v >= 2; --v) {
+        walkSubtree[walkParent[v]] = static_cast<std::int16_t>(walkSubtree[walkParent[v]] + walkSubtree[v]);
+    }
+    for (std::int16_t v = 1; v <= count; ++v) {
+        std::int16_t number = static_cast<std::int16_t>(v - walkDepth[v] + walkSubtree[v] - 1);
+        postNumber[byDiscovery[v]] = number;
+        byPostNumber[number] = byDiscovery[v];
+    }
 }
 
 // The number of least semi-dominator on the forest path from `v` up to, not
@@ -209,9 +208,10 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
 void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
     ClearDominators(start, dominators);
     if (!universe::IsValidSector(start)) return;
-    NumberReachable(graph, start, dominators);
-
+    DiscoverReachable(graph, start, dominators);
     std::int16_t count = dominators.reachableCount;
+    NumberPostorder(count);
+
     std::int16_t entries = 0;
     for (int number = 1; number <= count; ++number) {
         std::int16_t s = byPostNumber[number];

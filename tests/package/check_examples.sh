@@ -9,15 +9,11 @@
 # must end with status 0 and write nothing on standard error. The program runs
 # inside FOLDER with the map named as NAME.dat.
 set -u
-program=$1
-case $program in /*) ;; *) program=$PWD/$program ;; esac
+. "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
+StartCheck "$1"
 folder=$2
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
 maps=0
-failed=0
 for map in "$folder"/*.dat; do
   [ -e "$map" ] || continue
   maps=$((maps + 1))

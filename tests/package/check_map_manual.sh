@@ -6,43 +6,20 @@
 #
 #   check_map_manual.sh PAGE PROGRAM EXAMPLES_FOLDER
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
 page=$1
-program=$2
-case $program in /*) ;; *) program=$PWD/$program ;; esac
-examples=$3
+StartCheck "$2" "$3"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failed=0
+CheckPageRenders "$page"
 
-if ! timeout 30 groff -man -ww -z "$page" 2> "$scratch/groff.err" || [ -s "$scratch/groff.err" ]; then
-  echo "groff warns about $page:"
-  cat "$scratch/groff.err"
-  failed=1
-fi
-if command -v man > /dev/null 2>&1; then
-  if ! MANPAGER=cat MANWIDTH=80 timeout 30 man --warnings=w -l "$page" > "$scratch/man.out" 2> "$scratch/man.err" \
-     || [ -s "$scratch/man.err" ]; then
-    echo "man -l warns about $page:"
-    cat "$scratch/man.err"
-    failed=1
-  fi
-fi
+# The sections, exactly these, in order.
+CheckPageSections "$page" "NAME SYNOPSIS DESCRIPTION OPTIONS EXIT_STATUS EXAMPLES SEE_ALSO"
 
-want="NAME SYNOPSIS DESCRIPTION OPTIONS EXIT_STATUS EXAMPLES SEE_ALSO"
-have=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$page" | tr ' ' '_' | tr '\n' ' ')
-if [ "${have% }" != "$want" ]; then
-  echo "sections: want \"$want\", have \"${have% }\""
-  failed=1
-fi
-
-codes=$(sed -n '/^\.SH "\{0,1\}EXIT STATUS/,/^\.SH/p' "$page" | sed -n 's/^\.B \([0-9][0-9]*\)$/\1/p' | tr '\n' ' ')
+codes=$(PageExitStatuses "$page" | tr '\n' ' ')
 if [ "$codes" != "0 1 2 " ]; then
   echo "exit statuses on the page: \"$codes\", expected 0 1 2"
   failed=1
 fi
-
-unroff() { sed -e 's/\\(aq/'"'"'/g' -e 's/\\-/-/g' -e 's/\\e/\\/g'; }
 
 # The options: the tags under OPTIONS against the "Options:" lines of --help.
 sed -n '/^\.SH OPTIONS/,/^\.SH/p' "$page" | sed -n 's/^\.BI\{0,1\} \\-\\-\([a-z\\-]*\).*/\1/p' | unroff | sort > "$scratch/page.options"
@@ -56,31 +33,20 @@ fi
 # The examples: each display under EXAMPLES whose first line is
 # "$ zenthoria-map ..." and the lines after it, up to the end of the display.
 # A command that pipes its output on must run without a word on standard error.
-sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$page" | unroff | awk -v dir="$scratch" '
-  /^\.EX/ { n++; inside = 1; next }
-  /^\.EE/ { inside = 0; next }
-  inside { print > (dir "/example." n) }'
+sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$page" | unroff | SplitDisplays '^[.]EX' '^[.]EE'
 examples_run=0
-for example in "$scratch"/example.*; do
+for example in "$scratch"/display.*; do
   [ -e "$example" ] || continue
-  command=$(head -n 1 "$example" | sed -n 's/^\$ //p')
+  command=$(DisplayCommand "$example")
   case $command in zenthoria-map\ *) ;; *) echo "an example does not start with \"\$ zenthoria-map\": $(head -n 1 "$example")"; failed=1; continue ;; esac
   examples_run=$((examples_run + 1))
-  run=$scratch/run
-  rm -rf "$run" && mkdir "$run" && cp "$examples"/*.dat "$run"/
-  (cd "$run" && PATH="$(dirname "$program"):$PATH" timeout 30 bash -c "$command") > "$scratch/real" 2> "$scratch/real.err"
-  status=$?
+  RunInExamplesCopy "$command"
   if [ -s "$scratch/real.err" ] || { [[ $command == *'|'* ]] && [ "$status" != 0 ]; }; then
     echo "the example \"$command\" exits with $status and writes on standard error:"
     head -n 5 "$scratch/real.err"
     failed=1
   fi
-  tail -n +2 "$example" > "$scratch/shown"
-  if ! cmp -s "$scratch/shown" "$scratch/real"; then
-    echo "the example \"$command\" differs from a real run (page, then program):"
-    diff "$scratch/shown" "$scratch/real" | head -n 20
-    failed=1
-  fi
+  CompareShown "$example" "the example \"$command\" differs from a real run (page, then program):"
 done
 if [ "$examples_run" = 0 ]; then
   echo "no example under EXAMPLES"

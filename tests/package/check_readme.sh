@@ -8,15 +8,11 @@
 #
 #   check_readme.sh README PROGRAM
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
 readme=$(realpath "$1")
-program=$2
-case $program in /*) ;; *) program=$PWD/$program ;; esac
+StartCheck "$2"
 # The README's folder, where its examples run: the source tree.
 tree=$(dirname "$readme")
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failed=0
 
 # The fenced block that follows the first line matching a pattern.
 BlockAfter() {

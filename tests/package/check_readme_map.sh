@@ -6,40 +6,26 @@
 #
 #   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
 readme=$1
-program=$2
-case $program in /*) ;; *) program=$PWD/$program ;; esac
-examples=$3
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failed=0
+StartCheck "$2" "$3"
 
 sed -n '/^## Pockets and courses/,/^## /p' "$readme" > "$scratch/section"
-awk -v dir="$scratch" '
-  /^```/ { if (inside) { inside = 0 } else { n++; inside = 1 }; next }
-  inside { print > (dir "/block." n) }' "$scratch/section"
+SplitDisplays '^```' '^```' < "$scratch/section"
 
 blocks=0
-for block in "$scratch"/block.*; do
+for block in "$scratch"/display.*; do
   [ -e "$block" ] || continue
-  command=$(head -n 1 "$block" | sed -n 's/^\$ //p')
+  command=$(DisplayCommand "$block")
   case $command in zenthoria-map\ *) ;; *) continue ;; esac
   blocks=$((blocks + 1))
-  run=$scratch/run
-  rm -rf "$run" && mkdir "$run" && cp "$examples"/*.dat "$run"/
-  (cd "$run" && PATH="$(dirname "$program"):$PATH" timeout 30 bash -c "$command") > "$scratch/real" 2> "$scratch/real.err"
+  RunInExamplesCopy "$command"
   if [ -s "$scratch/real.err" ]; then
     echo "\"$command\" writes on standard error:"
     head -n 5 "$scratch/real.err"
     failed=1
   fi
-  tail -n +2 "$block" > "$scratch/shown"
-  if ! cmp -s "$scratch/shown" "$scratch/real"; then
-    echo "\"$command\" differs from the README (README, then program):"
-    diff "$scratch/shown" "$scratch/real" | head -n 20
-    failed=1
-  fi
+  CompareShown "$block" "\"$command\" differs from the README (README, then program):"
   for made in "$run"/*; do
     case $made in *.dat) continue ;; esac
     [ -e "$made" ] || continue

@@ -315,31 +315,45 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
 
 // Ctrl-C while a map that never ends is being read, with nothing written
 // meanwhile: the break ends the load as it ends a wait at a prompt, one "^C"
-// (the terminal's) and the program's line end.
-TEST_F(TerminalRun, CtrlCEndsTheLoadOfAnEndlessFifo) {
-    const std::string map(kMap);
-    StartEndlessWriter("endless.dat", map.substr(0, map.find("1 2 2 3")), "1 1 2 -1 0\r\n");
-    Start({"endless.dat"});
-    ASSERT_TRUE(ReadUntilScreenEndsWith("Info for 0 ports\r\r\n")) << "screen: " << screen_;
+// (the terminal's) and the program's line end, after whatever the load had
+// written.
+struct EndlessLoadCase {
+    const char* label;
+    const char* map;              // the argument: a FIFO made in the scratch folder, or a device
+    bool        fifo;             // fed the head of map.dat, then one sector line over and over
+    const char* waitFor;          // what the screen ends with before the pause, or nullptr
+    const char* shownBeforeBreak;
+};
+
+void PrintTo(const EndlessLoadCase& c, std::ostream* out) { *out << c.label; }
+
+class CtrlCEndsTheLoad : public TerminalRun, public ::testing::WithParamInterface<EndlessLoadCase> {};
+
+TEST_P(CtrlCEndsTheLoad, OfAMapThatNeverEnds) {
+    const EndlessLoadCase& c = GetParam();
+    if (c.fifo) {
+        const std::string map(kMap);
+        StartEndlessWriter(c.map, map.substr(0, map.find("1 2 2 3")), "1 1 2 -1 0\r\n");
+    }
+    Start({c.map});
+    if (c.waitFor != nullptr) {
+        ASSERT_TRUE(ReadUntilScreenEndsWith(c.waitFor)) << "screen: " << screen_;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(StillRunning());
     auto typed = Clock::now();
     Type("\x03");
     EXPECT_EQ(ExitCode(), 255);
     EXPECT_LT(Clock::now() - typed, std::chrono::seconds(2));
-    EXPECT_EQ(screen_, "Space Dock location 3\r\r\nInfo for 0 notes \r\r\nInfo for 0 ports\r\r\n^C\r\r\n");
+    EXPECT_EQ(screen_, std::string(c.shownBeforeBreak) + "^C\r\r\n");
 }
 
-TEST_F(TerminalRun, CtrlCEndsTheLoadOfDevZero) {
-    Start({"/dev/zero"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(StillRunning());
-    auto typed = Clock::now();
-    Type("\x03");
-    EXPECT_EQ(ExitCode(), 255);
-    EXPECT_LT(Clock::now() - typed, std::chrono::seconds(2));
-    EXPECT_EQ(screen_, "^C\r\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    EndlessMaps, CtrlCEndsTheLoad,
+    ::testing::Values(EndlessLoadCase {"AnEndlessFifo", "endless.dat", true, "Info for 0 ports\r\r\n",
+                                       "Space Dock location 3\r\r\nInfo for 0 notes \r\r\nInfo for 0 ports\r\r\n"},
+                      EndlessLoadCase {"DevZero", "/dev/zero", false, nullptr, ""}),
+    [](const ::testing::TestParamInfo<EndlessLoadCase>& row) { return std::string(row.param.label); });
 
 // Stopped and resumed while it waits at a prompt (Ctrl-Z, then fg), the
 // program writes the prompt again on a new line, and the answer goes on.

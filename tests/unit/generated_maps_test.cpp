@@ -10,11 +10,15 @@
 #include "analysis/back_doors.h"
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
+#include "tests/unit/map_loading.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 
 namespace {
+
+using maptest::kShapes;
+using maptest::ShapeCase;
 
 universe::Universe loaded;
 analysis::TrailStats stats;
@@ -29,27 +33,13 @@ int PlainCount(const universe::Universe& u, int t) {
     return n;
 }
 
-void Load(const std::string& text) {
-    loaded = universe::Universe {};
-    universe::ResetUniverse(loaded);
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
-    universe::ReadDataSource(source, loaded);
-}
+void Load(const std::string& text) { maptest::LoadMapText(text, source, loaded); }
 
 int DeadEnds(const universe::Universe& u) {
     int n = 0;
     for (int s = 1; s <= universe::kMaxSector; ++s) n += analysis::IsDeadEnd(u.sectors[s]) ? 1 : 0;
     return n;
 }
-
-struct ShapeCase {
-    const char* name;
-    mapgen::Shape shape;
-};
-
-const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
-                             {"corridors", mapgen::Shape::kCorridors},
-                             {"worst", mapgen::Shape::kWorst}};
 
 TEST(GeneratedMaps, AreValidMapFilesThatLoadCompletely) {
     for (const ShapeCase& c : kShapes) {

@@ -21,12 +21,15 @@
 
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "tests/unit/map_loading.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 
 namespace {
 
+using maptest::kShapes;
+using maptest::ShapeCase;
 using universe::kMaxSector;
 using Pairs = std::vector<std::pair<int, int>>;
 
@@ -67,11 +70,7 @@ void SetMap(const std::vector<SectorLine>& lines, int dock = 0) {
 }
 
 void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
-    std::string text = mapgen::MapText(mapgen::Generate(shape, seed));
-    theUniverse = universe::Universe {};
-    universe::ResetUniverse(theUniverse);
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
-    universe::ReadDataSource(source, theUniverse);
+    maptest::LoadMapText(mapgen::MapText(mapgen::Generate(shape, seed)), source, theUniverse);
     common::FlushOutput();
     ReadPlainExits();
 }
@@ -283,15 +282,6 @@ void CheckPocketsAgainstDefinition(int start) {
         }
     }
 }
-
-struct ShapeCase {
-    const char* name;
-    mapgen::Shape shape;
-};
-
-const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
-                             {"corridors", mapgen::Shape::kCorridors},
-                             {"worst", mapgen::Shape::kWorst}};
 
 // ---------------------------------------------------------------------------
 // The exit graph and the start

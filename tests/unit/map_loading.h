@@ -1,0 +1,30 @@
+// Generated maps in the unit tests: the shapes tried, each with its name, and
+// a map's text loaded into a table from memory.
+#pragma once
+
+#include <string>
+
+#include "tools/map_shapes.h"
+#include "universe/data_file.h"
+#include "universe/text_input.h"
+
+namespace maptest {
+
+struct ShapeCase {
+    const char* name;
+    mapgen::Shape shape;
+};
+
+inline const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
+                                    {"corridors", mapgen::Shape::kCorridors},
+                                    {"worst", mapgen::Shape::kWorst}};
+
+// Reads `text`, named "generated", into `into`, emptied first, through `source`.
+inline void LoadMapText(const std::string& text, universe::TextSource& source, universe::Universe& into) {
+    into = universe::Universe {};
+    universe::ResetUniverse(into);
+    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
+    universe::ReadDataSource(source, into);
+}
+
+}  // namespace maptest
