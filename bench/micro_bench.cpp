@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "analysis/back_doors.h"
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
+#include "bench/farthest.h"
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "platform/console.h"
@@ -82,30 +82,9 @@ BENCHMARK(PocketsOnMaximalMap);
 // graph built first as `zenthoria-map course` does.
 void CourseOnMaximalMap(benchmark::State& state) {
     graph::BuildExitGraph(maximalUniverse, exitGraph);
-    std::int16_t from = 1;
-    std::int16_t to = 1;
-    int longest = -1;
-    std::vector<int> jumps(universe::kMaxSector + 1);
-    std::vector<std::int16_t> queue;
-    for (std::int16_t a = 1; a <= universe::kMaxSector; ++a) {
-        std::fill(jumps.begin(), jumps.end(), -1);
-        queue.assign(1, a);
-        jumps[static_cast<std::size_t>(a)] = 0;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            std::int16_t s = queue[head];
-            for (int e = exitGraph.exitStart[s]; e < exitGraph.exitStart[s + 1]; ++e) {
-                std::int16_t b = exitGraph.exitTo[e];
-                if (jumps[static_cast<std::size_t>(b)] >= 0) continue;
-                jumps[static_cast<std::size_t>(b)] = jumps[static_cast<std::size_t>(s)] + 1;
-                queue.push_back(b);
-                if (jumps[static_cast<std::size_t>(b)] > longest) {
-                    longest = jumps[static_cast<std::size_t>(b)];
-                    from = a;
-                    to = b;
-                }
-            }
-        }
-    }
+    const bench::FarthestPair pair = bench::FindFarthestPair(exitGraph);
+    const auto from = static_cast<std::int16_t>(pair.from);
+    const auto to = static_cast<std::int16_t>(pair.to);
     for (auto _ : state) {
         graph::BuildExitGraph(maximalUniverse, exitGraph);
         benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, course));
