@@ -119,11 +119,12 @@ void ShowOpenLineAgain() {
     WriteAll(STDOUT_FILENO, openLine, openLineBytes < kOpenLineCapacity ? openLineBytes : kOpenLineCapacity);
 }
 
-// Waits until standard input can be read or a break arrives; a resume after a
-// stop shows the open line again and waits on. The break and resume signals
-// are blocked between the tests of their flags and the wait, so one that
-// comes just before the wait still interrupts it.
-void WaitForInput() {
+// Waits until `descriptor` can be read or a break arrives; with
+// `showOnResume`, a resume after a stop shows the open line again and waits
+// on. The break and resume signals are blocked between the tests of their
+// flags and the wait, so one that comes just before the wait still
+// interrupts it.
+void WaitUntilReadable(int descriptor, bool showOnResume) {
     sigset_t held;
     sigset_t previous;
     sigemptyset(&held);
@@ -133,11 +134,11 @@ void WaitForInput() {
     sigset_t waitMask = previous;
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGCONT);
-    pollfd input {STDIN_FILENO, POLLIN, 0};
+    pollfd input {descriptor, POLLIN, 0};
     while (!breakRecorded) {
         if (resumed) {
             resumed = 0;
-            ShowOpenLineAgain();
+            if (showOnResume) ShowOpenLineAgain();
         }
         if (ppoll(&input, 1, nullptr, &waitMask) >= 0 || errno != EINTR) break;
     }
@@ -161,7 +162,7 @@ int FillInput() {
     }
 #endif
     for (;;) {
-        WaitForInput();
+        WaitUntilReadable(STDIN_FILENO, true);
         ssize_t count = read(STDIN_FILENO, inputBuffer, kInputCapacity);
         if (count > 0) {
             inputPosition = 0;
@@ -182,6 +183,8 @@ int FillInput() {
 void CheckBreak() {
     if (breakRecorded) EndWithBreak();
 }
+
+void WaitForData(int descriptor) { WaitUntilReadable(descriptor, false); }
 
 void SetUpConsole() {
     struct sigaction onBreak {};

@@ -29,6 +29,11 @@ int WriteConsoleLineEnd();
 // terminal has already echoed it) and a line end.
 void CheckBreak();
 
+// Waits until `descriptor` (a file or FIFO being read) has data or has ended;
+// a break during the wait, or one recorded before it, ends the program as
+// CheckBreak does. Returns at once for a regular file.
+void WaitForData(int descriptor);
+
 // Hands everything written so far to standard output. Returns 0 or an errno.
 int FlushConsole();
 

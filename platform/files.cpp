@@ -59,8 +59,9 @@ int OpenForReading(const char* name, int& descriptor) {
 int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
     for (;;) {
         // A long load writes nothing to the console, where a break is
-        // otherwise noticed: each read looks for one first.
-        CheckBreak();
+        // otherwise noticed: each read looks for one first, and a FIFO that
+        // has nothing to read is waited on where a break still ends the wait.
+        WaitForData(descriptor);
         ssize_t count = read(descriptor, buffer, capacity);
         if (count >= 0) {
             got = static_cast<std::size_t>(count);
