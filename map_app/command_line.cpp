@@ -182,7 +182,8 @@ void WriteSynopsis(const Command& command) {
         common::WriteText("\n");
     }
     common::WriteText("\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
-                      "2 for a usage error or a map that cannot be read.\n"
+                      "2 for a usage error, a map that cannot be read or an output that cannot be\n"
+                      "written.\n"
                       "The definitions are in the manual page: man zenthoria-map\n");
     common::EndProgram(status);
 }
