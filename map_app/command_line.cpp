@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "common/console_out.h"
@@ -12,6 +13,7 @@
 #include "common/run_error.h"
 #include "map_app/commands.h"
 #include "platform/console.h"
+#include "universe/text_input.h"
 #include "universe/universe.h"
 
 #ifndef ZENTHORIA_VERSION
@@ -70,9 +72,11 @@ static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option")
 
 constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
 
+enum class CommandKind : std::uint8_t { kPockets, kCourse };
+
 struct Command {
     const char* name;
-    int (*run)(const Request& request);
+    CommandKind kind;
     unsigned    options;                       // kTakes bits
     int         operandCount;                  // after the command's name
     const char* operandNames[kMaxOperands];
@@ -80,21 +84,26 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"pockets", RunPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
+    {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
      "list the pockets of the map and their doors"},
-    {"course", RunCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
+    {"course", CommandKind::kCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
 };
+
+// The command of a row, run on the request; returns the exit status.
+int RunCommand(CommandKind kind, const Request& request) {
+    switch (kind) {
+        case CommandKind::kPockets: return RunPockets(request);
+        case CommandKind::kCourse: return RunCourse(request);
+    }
+    return kStatusNone;
+}
 
 // [SECTION] Usage
 
 // The explanation of the usage error being worded (BeginError starts one).
 common::Message* explanation = nullptr;
 
-int TextLength(const char* text) {
-    int length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
+int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 // "--name" or "--name VALUE"; returns the columns written.
 int WriteOptionName(int row) {
@@ -205,21 +214,13 @@ void AppendQuotedText(const char* text) {
 
 // [SECTION] Values
 
-bool SameText(const char* a, const char* b) {
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 // A whole number of decimal digits, nothing else; larger values than
 // `ceiling` read as `ceiling`. Returns false for anything else.
 bool ParseWholeNumber(const char* text, long long ceiling, long long& value) {
     value = 0;
     if (text[0] == '\0') return false;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') return false;
+        if (!universe::IsDecimalDigit(static_cast<unsigned char>(*p))) return false;
         value = value * 10 + (*p - '0');
         if (value > ceiling) value = ceiling;
     }
@@ -344,7 +345,7 @@ int RunMapProgram(int argc, char** argv) {
     }
     const Command* command = nullptr;
     for (const Command& row : kCommands) {
-        if (SameText(row.name, given.operands[0])) command = &row;
+        if (std::strcmp(row.name, given.operands[0]) == 0) command = &row;
     }
     if (command == nullptr) {
         BeginError("unknown command ");
@@ -377,7 +378,7 @@ int RunMapProgram(int argc, char** argv) {
     for (int i = 1; i < command->operandCount; ++i) {
         request.sectors[i - 1] = ParseSector(command->operandNames[i], given.operands[1 + i]);
     }
-    return command->run(request);
+    return RunCommand(command->kind, request);
 }
 
 }  // namespace map_app
