@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     common::SetProgramIdentity("zenthoria-farthest", common::StopStyle::kUnixStatus);
     universe::ResetUniverse(theUniverse);
     universe::LoadDataFile(argv[1], theUniverse, universe::NameOrigin::kCommandLine, universe::LoadAccount::kWarnings);
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     bench::FarthestPair pair = bench::FindFarthestPair(theGraph);
     std::printf("%d %d %d\n", pair.from, pair.to, pair.jumps);
     return 0;

@@ -65,11 +65,11 @@ BENCHMARK(LoadFromMemory);
 // sectors, and each of them in full.
 void PocketsOnMaximalMap(benchmark::State& state) {
     for (auto _ : state) {
-        graph::BuildExitGraph(maximalUniverse, exitGraph);
-        graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse, 0), dominators);
+        graph::BuildExitGraph(maximalUniverse.sectors, exitGraph);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse.dockSector, 0), dominators);
         graph::ListDoors(dominators, 100, false, doorList);
         for (int i = 0; i < doorList.count; ++i) {
-            graph::DescribePocket(maximalUniverse, exitGraph, dominators, doorList.doors[i], pocket);
+            graph::DescribePocket(maximalUniverse.sectors, exitGraph, dominators, doorList.doors[i], pocket);
             benchmark::DoNotOptimize(pocket.depth);
         }
     }
@@ -81,12 +81,12 @@ BENCHMARK(PocketsOnMaximalMap);
 // A course between two sectors farthest apart on the maximal map, the exit
 // graph built first as `zenthoria-map course` does.
 void CourseOnMaximalMap(benchmark::State& state) {
-    graph::BuildExitGraph(maximalUniverse, exitGraph);
+    graph::BuildExitGraph(maximalUniverse.sectors, exitGraph);
     const bench::FarthestPair pair = bench::FindFarthestPair(exitGraph);
     const auto from = static_cast<std::int16_t>(pair.from);
     const auto to = static_cast<std::int16_t>(pair.to);
     for (auto _ : state) {
-        graph::BuildExitGraph(maximalUniverse, exitGraph);
+        graph::BuildExitGraph(maximalUniverse.sectors, exitGraph);
         benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, course));
     }
     state.counters["from"] = from;

@@ -27,14 +27,14 @@ graph::Course theCourse;
 // full and agrees with the tree, a few courses join their two ends, and the
 // picture is written.
 void RunGraph(const universe::Universe& u) {
-    graph::BuildExitGraph(u, theGraph);
-    std::int16_t start = graph::ChooseStart(u, 0);
+    graph::BuildExitGraph(u.sectors, theGraph);
+    std::int16_t start = graph::ChooseStart(u.dockSector, 0);
     graph::ComputeDominators(theGraph, start, theDominators);
     for (int nested = 0; nested <= 1; ++nested) {
         graph::ListDoors(theDominators, 100, nested == 1, theDoors);
         for (int i = 0; i < theDoors.count; ++i) {
             std::int16_t door = theDoors.doors[i];
-            graph::DescribePocket(u, theGraph, theDominators, door, thePocket);
+            graph::DescribePocket(u.sectors, theGraph, theDominators, door, thePocket);
             fuzz::Require(thePocket.size >= 1 && thePocket.size == theDominators.pocketSize[door]);
             for (int k = 0; k < thePocket.size; ++k) fuzz::Require(graph::InPocket(theDominators, door, thePocket.sectors[k]));
         }
@@ -45,7 +45,7 @@ void RunGraph(const universe::Universe& u) {
         fuzz::Require(theCourse.sectors[0] == start && theCourse.sectors[theCourse.jumps] == goal);
         fuzz::Require(theDominators.reachable[goal]);
     }
-    graph::WritePocketsDot(u, theGraph, theDominators, theDoors);
+    graph::WritePocketsDot(u.sectors, theGraph, theDominators, theDoors);
 }
 
 // Loads the bytes into `into`; true when the load ran to its end, false when

@@ -96,7 +96,7 @@ void WriteEdge(std::int16_t from, std::int16_t to, ExitKind kind, bool bothWays)
 
 // Fills the tables above: which exits and sectors are drawn, and where each
 // sector's node is declared.
-void CollectPicture(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+void CollectPicture(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     const DoorList& doors) {
     for (int s = 0; s <= kMaxSector; ++s) {
         listed[s] = false;
@@ -117,7 +117,7 @@ void CollectPicture(const universe::Universe& universe, const ExitGraph& graph, 
 
     for (int i = 0; i < doors.count; ++i) {
         std::int16_t door = doors.doors[i];
-        DescribePocket(universe, graph, dominators, door, pocket);
+        DescribePocket(sectors, graph, dominators, door, pocket);
         depthOf[door] = pocket.depth;
         drawn[door] = true;
         for (int e = graph.exitStart[door]; e < graph.exitStart[door + 1]; ++e) {
@@ -190,9 +190,9 @@ void WriteLegendEdges() {
 
 }  // namespace
 
-void WritePocketsDot(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                      const DoorList& doors) {
-    CollectPicture(universe, graph, dominators, doors);
+    CollectPicture(sectors, graph, dominators, doors);
 
     common::WriteText("digraph pockets {\n");
     common::WriteText("  node [shape=circle, fontsize=10];\n");
@@ -223,7 +223,7 @@ void WritePocketsDot(const universe::Universe& universe, const ExitGraph& graph,
         std::int16_t inner = static_cast<std::int16_t>(step.level + 1);
         for (int i = memberStart[step.door]; i < memberStart[step.door + 1]; ++i) {
             std::int16_t s = members[i];
-            WriteNode(inner, s, listed[s] ? kDoorStyle : universe.sectors[s].exitCount == 0 ? kUnexploredStyle : "");
+            WriteNode(inner, s, listed[s] ? kDoorStyle : sectors[s].exitCount == 0 ? kUnexploredStyle : "");
         }
         for (int i = memberStart[step.door + 1] - 1; i >= memberStart[step.door]; --i) {
             if (listed[members[i]]) clusterStack[depth++] = ClusterStep {members[i], inner, false};

@@ -34,10 +34,10 @@ void PlaceRuns(std::int16_t (&start)[kMaxSector + 2]) {
 // sectors in ascending order, so each sector's entries come out ascending,
 // and the exits are then filled from the entries in ascending order of the
 // sector entered, so each sector's exits come out ascending too.
-void BuildExitGraph(const universe::Universe& universe, ExitGraph& graph) {
+void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph) {
     for (auto& count : fillPlace) count = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
-        const universe::Sector& sector = universe.sectors[s];
+        const universe::Sector& sector = sectors[s];
         int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
         std::uint8_t count = 0;
         for (int j = 0; j < slots; ++j) {
@@ -63,9 +63,9 @@ void BuildExitGraph(const universe::Universe& universe, ExitGraph& graph) {
     }
 }
 
-std::int16_t ChooseStart(const universe::Universe& universe, std::int16_t from) {
+std::int16_t ChooseStart(std::int16_t dockSector, std::int16_t from) {
     if (universe::IsValidSector(from)) return from;
-    if (universe::IsValidSector(universe.dockSector)) return universe.dockSector;
+    if (universe::IsValidSector(dockSector)) return dockSector;
     return 1;
 }
 

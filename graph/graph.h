@@ -12,6 +12,9 @@ namespace graph {
 
 constexpr int kMaxEdges = universe::kMaxSector * universe::kMaxExits;
 
+// The sector table, which is all of the map the graph work reads.
+using SectorTable = universe::Sector[universe::kMaxSector + 1];
+
 // The exits of every sector. An exit of s is an exit slot 1 to exitCount of s
 // holding a sector number from 1 to 1000; a sector listed twice among the
 // exits of s is one exit. The exits of s are exitTo[exitStart[s]] up to, not
@@ -26,11 +29,11 @@ struct ExitGraph {
 
 // Fills `graph` from the sector table. Slots holding no sector number are
 // skipped; never indexes the table outside 1 to 1000.
-void BuildExitGraph(const universe::Universe& universe, ExitGraph& graph);
+void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph);
 
 // The start of both commands: `from` when it is a sector number (1 to 1000),
 // else the dock when the map names one, else sector 1.
-std::int16_t ChooseStart(const universe::Universe& universe, std::int16_t from);
+std::int16_t ChooseStart(std::int16_t dockSector, std::int16_t from);
 
 // The dominator tree over the sectors reachable from `start`. A sector d
 // dominates x when every chain of exits from the start to x passes through d.
@@ -98,7 +101,7 @@ struct Pocket {
 // Fills `pocket` for `door`; the depth counts only chains inside the pocket.
 // A door that is not reachable, or is the start, gets an empty pocket (every
 // count 0).
-void DescribePocket(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket);
 
 // The shortest course from `from` to `to` along exits; among equally short
@@ -116,7 +119,7 @@ bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Cour
 // pockets are, each door outside its own cluster, ways in and out in colours
 // of their own, unexplored sectors dashed, and a legend. Each node is declared
 // once, before the first edge; the order is fixed (sectors ascending).
-void WritePocketsDot(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                      const DoorList& doors);
 
 }  // namespace graph

@@ -55,7 +55,7 @@ std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, s
 
 }  // namespace
 
-void DescribePocket(const universe::Universe& universe, const ExitGraph& graph, const Dominators& dominators,
+void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket) {
     pocket.door = door;
     pocket.size = 0;
@@ -98,7 +98,7 @@ void DescribePocket(const universe::Universe& universe, const ExitGraph& graph, 
             std::int16_t to = graph.exitTo[e];
             if (to != door && !InPocket(dominators, door, to)) pocket.waysOut[pocket.wayOutCount++] = ExitPair {x, to};
         }
-        if (universe.sectors[x].exitCount == 0) pocket.unexplored[pocket.unexploredCount++] = x;
+        if (sectors[x].exitCount == 0) pocket.unexplored[pocket.unexploredCount++] = x;
     }
 }
 

@@ -22,7 +22,7 @@ graph::Course theCourse;
 void LoadMap(const char* name) {
     universe::ResetUniverse(theUniverse);
     universe::LoadDataFile(name, theUniverse, universe::NameOrigin::kCommandLine, universe::LoadAccount::kWarnings);
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
 }
 
 void WriteLineFeed() { common::WriteChars("\n", 1); }
@@ -77,14 +77,14 @@ void WritePocket(const graph::Pocket& pocket) {
 
 int RunPockets(const Request& request) {
     LoadMap(request.mapName);
-    std::int16_t start = graph::ChooseStart(theUniverse, request.from);
+    std::int16_t start = graph::ChooseStart(theUniverse.dockSector, request.from);
     graph::ComputeDominators(theGraph, start, theDominators);
     graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
     if (request.dot) {
-        graph::WritePocketsDot(theUniverse, theGraph, theDominators, theDoors);
+        graph::WritePocketsDot(theUniverse.sectors, theGraph, theDominators, theDoors);
     } else {
         for (int i = 0; i < theDoors.count; ++i) {
-            graph::DescribePocket(theUniverse, theGraph, theDominators, theDoors.doors[i], thePocket);
+            graph::DescribePocket(theUniverse.sectors, theGraph, theDominators, theDoors.doors[i], thePocket);
             WritePocket(thePocket);
         }
         WriteCount(theDoors.count, " pocket", " pockets");

@@ -230,7 +230,7 @@ Pairs PairsOf(const graph::ExitPair* pairs, int count) {
 
 // Every check against the definition, for one map and one start.
 void CheckPocketsAgainstDefinition(int start) {
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
     std::vector<int> reach = PlainDistances(start);
     int reachable = 0;
@@ -264,7 +264,7 @@ void CheckPocketsAgainstDefinition(int start) {
         ASSERT_EQ(dominators.pocketSize[d], size) << "door " << d;
         if (size == 0) continue;
         PlainDescription expected = Describe(reach, pocket, d);
-        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(d), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(d), thePocket);
         EXPECT_EQ(thePocket.door, d);
         EXPECT_EQ(thePocket.size, size);
         EXPECT_EQ(SectorsOf(thePocket), expected.sectors) << "door " << d;
@@ -289,7 +289,7 @@ void CheckPocketsAgainstDefinition(int start) {
 TEST(ExitGraph, HoldsEachValidExitOnceAscendingAndEntriesMirrorThem) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         SetRandomMap(seed, seed % 2 == 0 ? 40 : kMaxSector);
-        graph::BuildExitGraph(theUniverse, theGraph);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
         std::set<std::pair<int, int>> fromSlots, fromExits, fromEntries;
         for (int s = 1; s <= kMaxSector; ++s) {
             for (int to : PlainExits(s)) fromSlots.insert({s, to});
@@ -321,7 +321,7 @@ TEST(ExitGraph, StartIsTheGivenSectorElseTheDockElseSectorOne) {
     const Case kCases[] = {{20, 0, 20}, {20, 7, 20}, {0, 7, 7}, {0, 0, 1}, {1001, 0, 1}, {-3, 1000, 1000}, {1000, 5, 1000}};
     for (const Case& c : kCases) {
         SetMap({}, c.dock);
-        EXPECT_EQ(graph::ChooseStart(theUniverse, static_cast<std::int16_t>(c.from)), c.start)
+        EXPECT_EQ(graph::ChooseStart(theUniverse.dockSector, static_cast<std::int16_t>(c.from)), c.start)
             << "from " << c.from << ", dock " << c.dock;
     }
 }
@@ -334,7 +334,7 @@ TEST(Pockets, MatchTheDefinitionOnGeneratedMapsOfEveryShape) {
         for (std::uint64_t seed : {1u, 2u, 3u}) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             LoadGenerated(c.shape, seed);
-            CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse, 0));
+            CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0));
             CheckPocketsAgainstDefinition(static_cast<int>(seed * 97));
         }
     }
@@ -345,7 +345,7 @@ TEST(Pockets, MatchTheDefinitionOnRandomMaps) {
         int n = seed % 4 == 0 ? kMaxSector : 8 + static_cast<int>(seed % 50);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
         SetRandomMap(seed, n);
-        CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse, 0));
+        CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0));
         CheckPocketsAgainstDefinition(1 + static_cast<int>(seed % static_cast<std::uint64_t>(n)));
     }
 }
@@ -365,7 +365,7 @@ struct ListingCase {
 
 TEST(Pockets, TheBranchingPocketIsOnePocketBehindItsDoor) {
     SetMap(kBranching);
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, 1, dominators);
     EXPECT_EQ(dominators.reachableCount, 8);
     const ListingCase kCases[] = {
@@ -385,14 +385,14 @@ TEST(Pockets, TheBranchingPocketIsOnePocketBehindItsDoor) {
     };
     const Expected kPockets[] = {{40, {41, 42, 43, 44}, 3}, {41, {42, 43, 44}, 2}, {43, {44}, 1}};
     for (const Expected& e : kPockets) {
-        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(e.door), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(e.door), thePocket);
         EXPECT_EQ(SectorsOf(thePocket), e.sectors) << "door " << e.door;
         EXPECT_EQ(thePocket.depth, e.depth) << "door " << e.door;
         EXPECT_EQ(thePocket.wayInCount + thePocket.wayOutCount + thePocket.unexploredCount, 0) << "door " << e.door;
     }
     // The start has no pocket of its own, and neither has a dead end.
     for (int door : {1, 42}) {
-        graph::DescribePocket(theUniverse, theGraph, dominators, static_cast<std::int16_t>(door), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(door), thePocket);
         EXPECT_EQ(thePocket.size, 0) << "door " << door;
     }
 }
@@ -410,10 +410,10 @@ TEST(Pockets, ShowTheirWaysInWaysOutAndUnexploredSectors) {
             {13, {12, 0, 1001}},
             {7, {7, 13, 12, 2}},
             {9, {11}}});
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, 1, dominators);
     EXPECT_EQ(Listed(100, false), std::vector<int>({10}));
-    graph::DescribePocket(theUniverse, theGraph, dominators, 10, thePocket);
+    graph::DescribePocket(theUniverse.sectors, theGraph, dominators, 10, thePocket);
     EXPECT_EQ(SectorsOf(thePocket), std::vector<int>({11, 12, 13}));
     EXPECT_EQ(thePocket.depth, 2);
     EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), Pairs({{7, 12}, {7, 13}, {9, 11}}));
@@ -424,8 +424,8 @@ TEST(Pockets, ShowTheirWaysInWaysOutAndUnexploredSectors) {
 
 TEST(Pockets, AStartWithNoExitsReachesOnlyItself) {
     SetMap({{2, {3}}, {3, {2}}}, 1);
-    graph::BuildExitGraph(theUniverse, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse, 0), dominators);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
     EXPECT_EQ(dominators.start, 1);
     EXPECT_EQ(dominators.reachableCount, 1);
     EXPECT_EQ(Listed(1000, true), std::vector<int>());
@@ -474,12 +474,12 @@ TEST(Courses, AreShortestOnGeneratedAndRandomMaps) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
         LoadGenerated(c.shape, 5);
-        graph::BuildExitGraph(theUniverse, theGraph);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
         for (int i = 0; i < 60; ++i) CheckCourse(1 + (i * 389) % kMaxSector, 1 + (i * 577 + 13) % kMaxSector, false);
     }
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
         SetRandomMap(seed, kMaxSector);
-        graph::BuildExitGraph(theUniverse, theGraph);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
         for (int i = 0; i < 60; ++i) CheckCourse(1 + (i * 389) % kMaxSector, 1 + (i * 577 + 13) % kMaxSector, false);
     }
 }
@@ -488,7 +488,7 @@ TEST(Courses, TakeTheSmallestSectorBySectorAmongTheShortest) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SetRandomMap(seed, 9);
-        graph::BuildExitGraph(theUniverse, theGraph);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
         for (int from = 1; from <= 9; ++from) {
             for (int to = 1; to <= 9; ++to) CheckCourse(from, to, true);
         }
@@ -499,7 +499,7 @@ TEST(Courses, HandMadeCases) {
     // Two courses of three jumps from 20 to 23: by 21 and by 25; 21 is smaller
     // though 25 is listed first. 30 has no exits; 31 is not a sector number.
     SetMap({{20, {25, 21, 23 + 1000}}, {21, {22}}, {25, {22}}, {22, {23}}, {23, {20}}});
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     struct Case {
         int from;
         int to;
@@ -541,7 +541,7 @@ std::string DotText() {
     EXPECT_GE(file, 0);
     dup2(file, STDOUT_FILENO);
     close(file);
-    graph::WritePocketsDot(theUniverse, theGraph, dominators, doorList);
+    graph::WritePocketsDot(theUniverse.sectors, theGraph, dominators, doorList);
     common::FlushOutput();
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -585,8 +585,8 @@ void CheckDeclarations(const std::string& dotText, std::set<int>& declared) {
 
 void CheckPicture(const char* name, int maxSize, bool nested) {
     SCOPED_TRACE(name);
-    graph::BuildExitGraph(theUniverse, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse, 0), dominators);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
     graph::ListDoors(dominators, maxSize, nested, doorList);
     std::string dotText = DotText();
     EXPECT_EQ(dotText.rfind("digraph pockets {\n", 0), 0u);
@@ -601,7 +601,7 @@ void CheckPicture(const char* name, int maxSize, bool nested) {
     }
     for (int i = 0; i < doorList.count; ++i) {
         std::int16_t door = doorList.doors[i];
-        graph::DescribePocket(theUniverse, theGraph, dominators, door, thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, door, thePocket);
         std::string label = "door " + std::to_string(door) + ": " + std::to_string(thePocket.size) +
                             (thePocket.size == 1 ? " sector" : " sectors") + ", depth " + std::to_string(thePocket.depth);
         EXPECT_NE(dotText.find("subgraph cluster_" + std::to_string(door) + " {\n"), std::string::npos) << door;
@@ -648,7 +648,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
             {43, {41, 44}},
             {44, {43, 2}},
             {9, {44}}});
-    graph::BuildExitGraph(theUniverse, theGraph);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, 1, dominators);
     graph::ListDoors(dominators, 100, true, doorList);
     const char* kExpected =
