@@ -28,6 +28,7 @@ long long dockLine = 0;
 
 constexpr const char* kShortDockHint =
     " (the dock line needs 12 characters of label before the dock's sector; it is shorter)";
+static_assert(kDockLabelLength == 12, "the hint names the dock label's length");
 
 constexpr const char* kOptionHint =
     " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
