@@ -69,12 +69,15 @@ void ReportDock(std::int16_t dockSector) {
     }
 }
 
-void ReportBadNote(const LineText& line) {
-    if (!OnConsole()) return Warn("Error with note ", &line, 0);
-    common::WriteText("Error with note ");
+// "<what><line>": a bad note or a missing marker, with the line as it stands.
+void ReportWithLine(const char* what, const LineText& line) {
+    if (!OnConsole()) return Warn(what, &line, 0);
+    common::WriteText(what);
     common::WriteChars(line.chars, line.length);
     common::WriteLineEnd();
 }
+
+void ReportBadNote(const LineText& line) { ReportWithLine("Error with note ", line); }
 
 void ReportNoteCount(int count) {
     if (!OnConsole()) return;
@@ -92,12 +95,7 @@ void ReportPortCount(int count) {
     common::WriteLineEnd();
 }
 
-void ReportMissingMarker(const LineText& line) {
-    if (!OnConsole()) return Warn("Sector data missing?  Found ", &line, 0);
-    common::WriteText("Sector data missing?  Found ");
-    common::WriteChars(line.chars, line.length);
-    common::WriteLineEnd();
-}
+void ReportMissingMarker(const LineText& line) { ReportWithLine("Sector data missing?  Found ", line); }
 
 void ReportBadExit(std::int32_t s) {
     if (!OnConsole()) return Warn("bad data for sector ", nullptr, s);
