@@ -9,39 +9,40 @@ namespace analysis {
 
 namespace {
 
-void WriteMarkedSector(const universe::Universe& universe, std::int16_t s) {
-    common::WriteNumber(s);
-    common::WriteText(universe.sectors[s].exitCount == CountEntries(universe, s) ? " ok " : " back door ");
+void WriteMarkedSector(const common::Program& program, const universe::Universe& universe, std::int16_t s) {
+    common::WriteNumber(program, s);
+    common::WriteText(program, universe.sectors[s].exitCount == CountEntries(universe, s) ? " ok " : " back door ");
 }
 
 }  // namespace
 
-void ShowTrail(const universe::Universe& universe, std::int16_t s) {
+void ShowTrail(const common::Program& program, const universe::Universe& universe, std::int16_t s) {
     TrailWalk walk;
     BeginWalk(universe, s, walk);
-    WriteMarkedSector(universe, s);
+    WriteMarkedSector(program, universe, s);
     while (StepOntoCorridor(universe, walk)) {
-        WriteMarkedSector(universe, walk.current);
+        WriteMarkedSector(program, universe, walk.current);
         TakeStep(universe, walk);
     }
-    common::WriteLineEnd();
+    common::WriteLineEnd(program);
 }
 
-void ShowTrailsOfLength(const universe::Universe& universe, std::int16_t length) {
+void ShowTrailsOfLength(const common::Program& program, const universe::Universe& universe, std::int16_t length) {
     for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-        if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == length) ShowTrail(universe, s);
+        if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == length) ShowTrail(program, universe, s);
     }
 }
 
-void BackDoorQueryLoop(const universe::Universe& universe, universe::TextSource& console) {
+void BackDoorQueryLoop(const common::Program& program, const universe::Universe& universe,
+                       universe::TextSource& console) {
     for (;;) {
-        common::WriteText("Which lengths do you want to check for back doors? (0 to abort) ");
+        common::WriteText(program, "Which lengths do you want to check for back doors? (0 to abort) ");
         std::int32_t answer = universe::ReadNumber(console);
         universe::SkipToNextLine(console);
         universe::EndNumberRead(console, "answer");
         if (answer == 0) return;
         if (answer < 0 || answer > universe::kMaxInt16) continue;
-        ShowTrailsOfLength(universe, static_cast<std::int16_t>(answer));
+        ShowTrailsOfLength(program, universe, static_cast<std::int16_t>(answer));
     }
 }
 

@@ -5,22 +5,24 @@
 
 #include <cstdint>
 
+#include "common/program.h"
 #include "universe/text_input.h"
 #include "universe/universe.h"
 
 namespace analysis {
 
 // Writes one line for dead end `s`: its trail, each sector followed by its mark.
-void ShowTrail(const universe::Universe& universe, std::int16_t s);
+void ShowTrail(const common::Program& program, const universe::Universe& universe, std::int16_t s);
 
 // One answer: ShowTrail for every dead end, ascending, whose trail has
 // `length` steps.
-void ShowTrailsOfLength(const universe::Universe& universe, std::int16_t length);
+void ShowTrailsOfLength(const common::Program& program, const universe::Universe& universe, std::int16_t length);
 
 // Asks "Which lengths do you want to check for back doors? (0 to abort) " and
 // answers until the user types 0 or the console ends. A negative answer, or one
 // outside -32768 to 32767, writes nothing and asks again; an answer that is not
 // a number stops the program with 106.
-void BackDoorQueryLoop(const universe::Universe& universe, universe::TextSource& console);
+void BackDoorQueryLoop(const common::Program& program, const universe::Universe& universe,
+                       universe::TextSource& console);
 
 }  // namespace analysis

@@ -75,30 +75,30 @@ void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats) {
     }
 }
 
-void PrintTrailStats(const TrailStats& stats) {
-    common::WriteLine("length of trail to dead end sectors:");
+void PrintTrailStats(const common::Program& program, const TrailStats& stats) {
+    common::WriteLine(program, "length of trail to dead end sectors:");
     int shown = stats.longestTrail > kMaxTrail ? stats.longestTrail : kMaxTrail;
     for (int i = 1; i <= shown; ++i) {
-        common::WriteNumberRight(i, 2);
-        common::WriteText(": ");
-        common::WriteNumberRight(stats.trailCounts[i], 3);
-        common::WriteText(".  ");
+        common::WriteNumberRight(program, i, 2);
+        common::WriteText(program, ": ");
+        common::WriteNumberRight(program, stats.trailCounts[i], 3);
+        common::WriteText(program, ".  ");
     }
-    common::WriteLineEnd();
-    common::WriteLineEnd();
+    common::WriteLineEnd(program);
+    common::WriteLineEnd(program);
 }
 
-void ListLongestTrails(const universe::Universe& universe, const TrailStats& stats) {
-    common::WriteLine("Sectors with maximum trails:");
+void ListLongestTrails(const common::Program& program, const universe::Universe& universe, const TrailStats& stats) {
+    common::WriteLine(program, "Sectors with maximum trails:");
     if (stats.longestTrail > 0) {
         for (std::int16_t s = 1; s <= kMaxSector; ++s) {
             if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == stats.longestTrail) {
-                common::WriteNumberRight(s, 5);
+                common::WriteNumberRight(program, s, 5);
             }
         }
     }
-    common::WriteLineEnd();
-    common::WriteLineEnd();
+    common::WriteLineEnd(program);
+    common::WriteLineEnd(program);
 }
 
 }  // namespace analysis

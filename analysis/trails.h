@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "common/program.h"
 #include "universe/universe.h"
 
 namespace analysis {
@@ -56,10 +57,10 @@ void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats);
 
 // "length of trail to dead end sectors:", then one entry per length from 1 to
 // the larger of 8 and the longest trail, then an empty line.
-void PrintTrailStats(const TrailStats& stats);
+void PrintTrailStats(const common::Program& program, const TrailStats& stats);
 
 // "Sectors with maximum trails:", then every dead end whose trail is longest,
 // each in five columns, then an empty line.
-void ListLongestTrails(const universe::Universe& universe, const TrailStats& stats);
+void ListLongestTrails(const common::Program& program, const universe::Universe& universe, const TrailStats& stats);
 
 }  // namespace analysis

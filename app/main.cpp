@@ -1,5 +1,12 @@
 // zenthoria-trails: finds the dead ends of a Zenthoria map and the back doors
 // into their trails.
 #include "app/program_run.h"
+#include "common/program.h"
 
-int main(int argc, char** argv) { return app::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    // The DOS console tool: stops with the run-time error report, and its
+    // load gives the account of each section on the console.
+    const common::Program program {"zenthoria-trails", common::StopStyle::kDosReport,
+                                   common::LoadReport::kConsoleAccount};
+    return app::RunProgram(program, argc, argv);
+}

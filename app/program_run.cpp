@@ -25,12 +25,13 @@ bool IsBlank(char c) { return universe::IsBlank(static_cast<unsigned char>(c)); 
 
 // A typed name that the console had to cut would open another file than the
 // one typed: the run stops with "path not found" instead.
-[[noreturn]] void StopOnCutName() {
-    common::Message& explanation = common::NewExplanation();
+[[noreturn]] void StopOnCutName(const common::Program& program) {
+    static common::Message explanation;
+    common::ClearMessage(explanation);
     common::AppendText(explanation, "the typed file name is longer than ");
     common::AppendNumber(explanation, static_cast<long long>(platform::kConsoleLineLength));
     common::AppendText(explanation, " characters (a longer name can be given as the command-line word)");
-    common::RunError(3, common::Stop::kCutName, explanation);
+    common::RunError(program, 3, common::Stop::kCutName, explanation);
 }
 
 }  // namespace
@@ -64,9 +65,10 @@ int SplitCommandLine(int argc, char** argv, FileName& word) {
 
 bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName) {
     if (SplitCommandLine(argc, argv, fileName) == 1) return true;
-    common::WriteText("Name of data file?  ");
+    const common::Program& program = *console.program;
+    common::WriteText(program, "Name of data file?  ");
     universe::ReadLineText(console, universe::kMaxLineLength, typedName);
-    if (platform::ConsoleLineWasCut()) StopOnCutName();
+    if (platform::ConsoleLineWasCut()) StopOnCutName(program);
     universe::SkipToNextLine(console);
     for (std::size_t i = 0; i < typedName.length; ++i) typedNameChars[i] = typedName.chars[i];
     typedNameChars[typedName.length] = '\0';
@@ -75,23 +77,23 @@ bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileNa
     return false;
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(const common::Program& program, int argc, char** argv) {
     platform::SetUpConsole();
-    universe::OpenConsoleSource(theConsole);
+    universe::OpenConsoleSource(program, theConsole);
     universe::ResetUniverse(theUniverse);
     FileName fileName {"", 0};
     bool named = ChooseDataFile(argc, argv, theConsole, fileName);
     if (fileName.length == 0) {
-        common::WriteLine("Okay, initializing with empty space.");
+        common::WriteLine(program, "Okay, initializing with empty space.");
     } else {
-        universe::LoadDataFile(fileName.chars, theUniverse,
-                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped);
+        universe::LoadDataFile(program, fileName.chars,
+                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped, theUniverse);
     }
     analysis::ComputeTrailStats(theUniverse, theStats);
-    analysis::PrintTrailStats(theStats);
-    analysis::ListLongestTrails(theUniverse, theStats);
-    analysis::BackDoorQueryLoop(theUniverse, theConsole);
-    common::FlushOutput();
+    analysis::PrintTrailStats(program, theStats);
+    analysis::ListLongestTrails(program, theUniverse, theStats);
+    analysis::BackDoorQueryLoop(program, theUniverse, theConsole);
+    common::FlushOutput(program);
     return 0;
 }
 

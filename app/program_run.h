@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "common/program.h"
 #include "universe/text_input.h"
 
 namespace app {
@@ -21,12 +22,13 @@ struct FileName {
 int SplitCommandLine(int argc, char** argv, FileName& word);
 
 // The single command-line word, or else the line typed at the prompt
-// "Name of data file?  " (blanks included; empty when the console has ended).
+// "Name of data file?  " on `console` (blanks included; empty when the console
+// has ended).
 // Returns true when the name is the command-line word. A typed line longer
 // than the console keeps stops the program with run-time error 3.
 bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
 
-// The whole run; returns the exit status of a normal end.
-int RunProgram(int argc, char** argv);
+// The whole run, as `program`; returns the exit status of a normal end.
+int RunProgram(const common::Program& program, int argc, char** argv);
 
 }  // namespace app

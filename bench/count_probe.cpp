@@ -19,9 +19,11 @@ int main() {
     std::string text = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
     platform::SetUpConsole();
     universe::ResetUniverse(theUniverse);
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map");
+    const common::Program program {"zenthoria-count-probe", common::StopStyle::kDosReport,
+                                   common::LoadReport::kConsoleAccount};
+    universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map", source);
     universe::ReadDataSource(source, theUniverse);
-    common::FlushOutput();
+    common::FlushOutput(program);
     long total = 0;
     for (std::int16_t t = 1; t <= universe::kMaxSector; ++t) total += analysis::CountEntries(theUniverse, t);
     std::printf("calls %d, entries %ld\n", universe::kMaxSector, total);

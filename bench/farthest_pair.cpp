@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bench/farthest.h"
-#include "common/run_error.h"
+#include "common/program.h"
 #include "universe/data_file.h"
 
 namespace {
@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
         std::fputs("usage: zenthoria-farthest MAPFILE\n", stderr);
         return 2;
     }
-    common::SetProgramIdentity("zenthoria-farthest", common::StopStyle::kUnixStatus);
+    const common::Program program {"zenthoria-farthest", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings};
     universe::ResetUniverse(theUniverse);
-    universe::LoadDataFile(argv[1], theUniverse, universe::NameOrigin::kCommandLine, universe::LoadAccount::kWarnings);
+    universe::LoadDataFile(program, argv[1], universe::NameOrigin::kCommandLine, theUniverse);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
     bench::FarthestPair pair = bench::FindFarthestPair(theGraph);
     std::printf("%d %d %d\n", pair.from, pair.to, pair.jumps);

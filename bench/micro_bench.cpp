@@ -29,6 +29,10 @@
 
 namespace {
 
+// The benchmarks run the shared code as zenthoria-trails does.
+const common::Program program {"zenthoria-micro-bench", common::StopStyle::kDosReport,
+                               common::LoadReport::kConsoleAccount};
+
 universe::Universe maximalUniverse;
 universe::Universe worstUniverse;
 universe::Universe scratchUniverse;
@@ -48,9 +52,9 @@ const std::string& MapTextOf(mapgen::Shape shape) {
 
 void Load(const std::string& text, universe::Universe& into) {
     universe::ResetUniverse(into);
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map");
+    universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map", source);
     universe::ReadDataSource(source, into);
-    common::FlushOutput();
+    common::FlushOutput(program);
 }
 
 void LoadFromMemory(benchmark::State& state) {
@@ -118,9 +122,9 @@ BENCHMARK(ReadSystemCall);
 void TrailStatistics(benchmark::State& state) {
     for (auto _ : state) {
         analysis::ComputeTrailStats(maximalUniverse, stats);
-        analysis::PrintTrailStats(stats);
-        analysis::ListLongestTrails(maximalUniverse, stats);
-        common::FlushOutput();
+        analysis::PrintTrailStats(program, stats);
+        analysis::ListLongestTrails(program, maximalUniverse, stats);
+        common::FlushOutput(program);
     }
 }
 BENCHMARK(TrailStatistics);
@@ -148,8 +152,8 @@ double SectorsShown(const universe::Universe& u, std::int16_t length) {
 
 void Answer(benchmark::State& state, const universe::Universe& u, std::int16_t length) {
     for (auto _ : state) {
-        analysis::ShowTrailsOfLength(u, length);
-        common::FlushOutput();
+        analysis::ShowTrailsOfLength(program, u, length);
+        common::FlushOutput(program);
     }
     state.counters["sectors_shown"] = SectorsShown(u, length);
     state.counters["time_per_sector_scanned"] = benchmark::Counter(

@@ -12,34 +12,37 @@ namespace common {
 
 namespace {
 
-void StopIfWriteFailed(int osError) {
-    if (osError != 0) StopOnWriteFailure(osError);
+void StopIfWriteFailed(const Program& program, int osError) {
+    if (osError != 0) StopOnWriteFailure(program, osError);
 }
 
 }  // namespace
 
-void StopOnWriteFailure(int osError) {
-    Message& explanation = NewExplanation();
+void StopOnWriteFailure(const Program& program, int osError) {
+    static Message explanation;
+    ClearMessage(explanation);
     AppendText(explanation, "cannot write to standard output: ");
     AppendText(explanation, platform::OsErrorText(osError));
-    RunError(101, Stop::kConsoleWrite, explanation);
+    RunError(program, 101, Stop::kConsoleWrite, explanation);
 }
 
-void WriteChars(const char* chars, std::size_t count) { StopIfWriteFailed(platform::WriteConsole(chars, count)); }
+void WriteChars(const Program& program, const char* chars, std::size_t count) {
+    StopIfWriteFailed(program, platform::WriteConsole(chars, count));
+}
 
-ZENTHORIA_PLAIN_LOOPS void WriteText(const char* text) {
+ZENTHORIA_PLAIN_LOOPS void WriteText(const Program& program, const char* text) {
     std::size_t count = 0;
     while (text[count] != '\0') ++count;
-    WriteChars(text, count);
+    WriteChars(program, text, count);
 }
 
-void WriteNumber(long long value) {
+void WriteNumber(const Program& program, long long value) {
     DecimalText digits;
     FormatDecimal(value, digits);
-    WriteChars(digits.chars, digits.length);
+    WriteChars(program, digits.chars, digits.length);
 }
 
-ZENTHORIA_PLAIN_LOOPS void WriteNumberRight(long long value, int width) {
+ZENTHORIA_PLAIN_LOOPS void WriteNumberRight(const Program& program, long long value, int width) {
     DecimalText digits;
     FormatDecimal(value, digits);
     char padded[64];
@@ -50,20 +53,20 @@ ZENTHORIA_PLAIN_LOOPS void WriteNumberRight(long long value, int width) {
     }
     for (std::size_t i = 0; i < pad; ++i) padded[i] = ' ';
     for (std::size_t i = 0; i < digits.length; ++i) padded[pad + i] = digits.chars[i];
-    WriteChars(padded, pad + digits.length);
+    WriteChars(program, padded, pad + digits.length);
 }
 
-void WriteLineEnd() { StopIfWriteFailed(platform::WriteConsoleLineEnd()); }
+void WriteLineEnd(const Program& program) { StopIfWriteFailed(program, platform::WriteConsoleLineEnd()); }
 
-ZENTHORIA_PLAIN_LOOPS void WriteLine(const char* text) {
-    WriteText(text);
-    WriteLineEnd();
+ZENTHORIA_PLAIN_LOOPS void WriteLine(const Program& program, const char* text) {
+    WriteText(program, text);
+    WriteLineEnd(program);
 }
 
-void FlushOutput() { StopIfWriteFailed(platform::FlushConsole()); }
+void FlushOutput(const Program& program) { StopIfWriteFailed(program, platform::FlushConsole()); }
 
-void EndProgram(int status) {
-    FlushOutput();
+void EndProgram(const Program& program, int status) {
+    FlushOutput(program);
     platform::EndProcess(status);
 }
 

@@ -67,15 +67,9 @@ void AppendEscapedByte(Message& message, unsigned char byte) {
 
 }  // namespace
 
-void AppendFileName(Message& message, const char* name) {
-    bool plain = true;
-    for (const char* p = name; *p != '\0'; ++p) plain = plain && ShownPlain(static_cast<unsigned char>(*p));
-    if (plain) {
-        AppendText(message, name);
-        return;
-    }
+void AppendOperand(Message& message, const char* word) {
     bool inQuotes = false;
-    for (const char* p = name; *p != '\0'; ++p) {
+    for (const char* p = word; *p != '\0'; ++p) {
         auto byte = static_cast<unsigned char>(*p);
         if (!ShownInQuotes(byte)) {
             if (inQuotes) AppendText(message, "'");
@@ -92,6 +86,17 @@ void AppendFileName(Message& message, const char* name) {
         }
     }
     if (inQuotes) AppendText(message, "'");
+    if (word[0] == '\0') AppendText(message, "''");
+}
+
+void AppendFileName(Message& message, const char* name) {
+    bool plain = name[0] != '\0';
+    for (const char* p = name; *p != '\0'; ++p) plain = plain && ShownPlain(static_cast<unsigned char>(*p));
+    if (plain) {
+        AppendText(message, name);
+    } else {
+        AppendOperand(message, name);
+    }
 }
 
 }  // namespace common

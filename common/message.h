@@ -22,12 +22,17 @@ void AppendNumber(Message& message, long long value);
 // written as \xNN so that a line of stray bytes stays one readable line.
 void AppendQuoted(Message& message, const char* chars, std::size_t count);
 
-// Appends a file name as a reader can see it whole: unchanged when every byte
-// is printable ASCII other than a blank; else between single quotes, a quote
-// in it as '\'' and each byte a terminal does not show (a control byte, DEL,
-// a byte above 127) outside the quotes as $'\NNN' in octal (\t, \n, \r by
-// name), the way GNU ls and coreutils messages quote names:
-// 'examples/sol-frontier.dat ' or 'map'$'\r''.dat'.
+// Appends a file name as a reader can see it whole: unchanged when it is not
+// empty and every byte is printable ASCII other than a blank; else quoted as
+// AppendOperand quotes, the way GNU ls and coreutils messages quote names:
+// 'examples/sol-frontier.dat ', 'map'$'\r''.dat' or ''.
 void AppendFileName(Message& message, const char* name);
+
+// Appends a word of the command line (an operand, an option or its value)
+// always quoted, as coreutils quotes operands: between single quotes, a quote
+// in it as '\'', and each byte a terminal does not show (a control byte, DEL,
+// a byte above 127) outside the quotes as $'\NNN' in octal (\t, \n, \r by
+// name): '42', '1'$'\n''2'.
+void AppendOperand(Message& message, const char* word);
 
 }  // namespace common

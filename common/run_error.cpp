@@ -7,9 +7,6 @@ namespace common {
 
 namespace {
 
-const char* programName = kProgramName;
-StopStyle stopStyle = StopStyle::kDosReport;
-
 void AppendHex4(Message& message, std::uint16_t value) {
     static const char kHex[] = "0123456789ABCDEF";
     char digits[4];
@@ -20,31 +17,19 @@ void AppendHex4(Message& message, std::uint16_t value) {
     AppendChars(message, digits, 4);
 }
 
-Message explanationText;
-
 }  // namespace
 
-void SetProgramIdentity(const char* name, StopStyle style) {
-    programName = name;
-    stopStyle = style;
-}
-
-Message& NewExplanation() {
-    ClearMessage(explanationText);
-    return explanationText;
-}
-
-void RunError(int code, Stop stop, const Message& explanation) {
-    const StopPlace& place = kStopPlaces[static_cast<std::size_t>(stop)];
-    static Message report;
-    if (stopStyle == StopStyle::kUnixStatus) {
-        Explain(explanation);
+void RunError(const Program& program, int code, Stop stop, const Message& explanation) {
+    if (program.stopStyle == StopStyle::kUnixStatus) {
+        Explain(program, explanation);
         platform::EndProcess(kUnixTroubleStatus);
     }
     // The console's own output comes first; if it cannot be written, the
     // report below most likely cannot either, and the exit status still tells.
     platform::FlushConsole();
 
+    const StopPlace& place = kStopPlaces[static_cast<std::size_t>(stop)];
+    static Message report;
     ClearMessage(report);
     AppendText(report, "Runtime error ");
     char digits[3] = {static_cast<char>('0' + code / 100 % 10), static_cast<char>('0' + code / 10 % 10),
@@ -57,14 +42,14 @@ void RunError(int code, Stop stop, const Message& explanation) {
     AppendText(report, ".\r\n");
     platform::WriteRawOutput(report.text, report.length);
 
-    Explain(explanation);
+    Explain(program, explanation);
     platform::EndProcess(code);
 }
 
-void Explain(const Message& explanation) {
+void Explain(const Program& program, const Message& explanation) {
     static Message line;
     ClearMessage(line);
-    AppendText(line, programName);
+    AppendText(line, program.name);
     AppendText(line, ": ");
     AppendChars(line, explanation.text, explanation.length);
     AppendText(line, "\n");

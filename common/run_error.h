@@ -1,11 +1,12 @@
-// The run-time error stop: the one way the program ends on a failed file or
-// console operation, a malformed number or a value outside its field, and the
-// one place that words a line of standard error.
+// The stops: the one way the program ends on a failed file or console
+// operation, a malformed number or a value outside its field, and the one
+// place that writes explanation lines ("NAME: ...") to standard error.
 #pragma once
 
 #include <cstdint>
 
 #include "common/message.h"
+#include "common/program.h"
 
 namespace common {
 
@@ -30,7 +31,6 @@ enum class Stop : std::uint8_t {
     kMapRead,        // a read of the map or of standard input failed
     kBadNumber,      // a token that is not a number (106)
     kFieldRange,     // a value outside its field (201)
-    kForeignFile,    // a map whose first line is wrong, where that is a stop
     kCount
 };
 
@@ -42,35 +42,18 @@ constexpr StopPlace kStopPlaces[] = {
     {kSegmentTextInput, 0x0002},
     {kSegmentTextInput, 0x0106},
     {kSegmentTextInput, 0x0201},
-    {kSegmentDataFile, 0x0301},
 };
 static_assert(sizeof kStopPlaces / sizeof kStopPlaces[0] == static_cast<std::size_t>(Stop::kCount),
               "one place per stop");
 
-constexpr const char* kProgramName = "zenthoria-trails";
-
-// How a stop ends the program: with the DOS report and the code as exit
-// status, or as a Unix tool does, with the explanation alone and status 2.
-enum class StopStyle : std::uint8_t { kDosReport, kUnixStatus };
-
-constexpr int kUnixTroubleStatus = 2;   // the exit status of a kUnixStatus stop
-
-// Names the program in explanation lines and chooses its stop style; until it
-// is called they are kProgramName and kDosReport.
-void SetProgramIdentity(const char* name, StopStyle style);
-
-// The one buffer in which an explanation is put together, cleared for a new
-// one. Its text stays valid until the next call.
-Message& NewExplanation();
-
 // Writes "<program name>: <explanation>" and a LF to standard error.
-void Explain(const Message& explanation);
+void Explain(const Program& program, const Message& explanation);
 
 // kDosReport: sends all console output to standard output, then writes
 // "Runtime error NNN at SSSS:OOOO." CR LF there, then the explanation line as
 // Explain does, and ends the process with `code` as its exit status.
 // kUnixStatus: writes only the explanation line (console output not yet
 // handed over is dropped) and ends the process with kUnixTroubleStatus.
-[[noreturn]] void RunError(int code, Stop stop, const Message& explanation);
+[[noreturn]] void RunError(const Program& program, int code, Stop stop, const Message& explanation);
 
 }  // namespace common

@@ -8,9 +8,16 @@
 #include <cstdlib>
 
 #include "analysis/trails.h"
+#include "common/program.h"
 #include "universe/universe.h"
 
 namespace fuzz {
+
+// The two programs' records, as their main functions build them.
+inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle::kDosReport,
+                                          common::LoadReport::kConsoleAccount};
+inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
+                                       common::LoadReport::kWarnings};
 
 // Any broken promise of the program ends the fuzzer with a crash report.
 inline void Require(bool holds) {

@@ -48,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setjmp(stop) == 0) {
         std::memset(&theUniverse, 0, sizeof theUniverse);
         universe::ResetUniverse(theUniverse);
-        universe::OpenMemorySource(mapSource, reinterpret_cast<const unsigned char*>(kFixedMap),
-                                   sizeof kFixedMap - 1, "fixed.dat");
+        universe::OpenMemorySource(fuzz::kTrails, reinterpret_cast<const unsigned char*>(kFixedMap),
+                                   sizeof kFixedMap - 1, "fixed.dat", mapSource);
         universe::ReadDataSource(mapSource, theUniverse);
         analysis::ComputeTrailStats(theUniverse, theStats);
         fuzz::Require(theStats.longestTrail == 10);
-        analysis::PrintTrailStats(theStats);
-        analysis::ListLongestTrails(theUniverse, theStats);
-        universe::OpenConsoleSource(console);
-        analysis::BackDoorQueryLoop(theUniverse, console);
+        analysis::PrintTrailStats(fuzz::kTrails, theStats);
+        analysis::ListLongestTrails(fuzz::kTrails, theUniverse, theStats);
+        universe::OpenConsoleSource(fuzz::kTrails, console);
+        analysis::BackDoorQueryLoop(fuzz::kTrails, theUniverse, console);
     }
     platform::EndFuzzInput();
     return 0;

@@ -45,7 +45,7 @@ void RunGraph(const universe::Universe& u) {
         fuzz::Require(theCourse.sectors[0] == start && theCourse.sectors[theCourse.jumps] == goal);
         fuzz::Require(theDominators.reachable[goal]);
     }
-    graph::WritePocketsDot(u.sectors, theGraph, theDominators, theDoors);
+    graph::WritePocketsDot(fuzz::kMap, u.sectors, theGraph, theDominators, theDoors);
 }
 
 // Loads the bytes into `into`; true when the load ran to its end, false when
@@ -57,7 +57,7 @@ bool Load(const std::uint8_t* data, std::size_t size, bool numberByNumber, unive
     if (setjmp(stop) == 0) {
         std::memset(&into, 0, sizeof into);
         universe::ResetUniverse(into);
-        universe::OpenMemorySource(mapSource, data, size, "fuzz.dat");
+        universe::OpenMemorySource(fuzz::kTrails, data, size, "fuzz.dat", mapSource);
         mapSource.numberByNumber = numberByNumber;
         universe::ReadDataSource(mapSource, into);
         completed = true;
@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setjmp(stop) == 0) {
         analysis::ComputeTrailStats(theUniverse, theStats);
         fuzz::RequireStatsConsistent(theUniverse, theStats);
-        analysis::PrintTrailStats(theStats);
-        analysis::ListLongestTrails(theUniverse, theStats);
+        analysis::PrintTrailStats(fuzz::kTrails, theStats);
+        analysis::ListLongestTrails(fuzz::kTrails, theUniverse, theStats);
         RunGraph(theUniverse);
     }
     platform::EndFuzzInput();

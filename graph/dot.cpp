@@ -48,50 +48,50 @@ void Mark(const ExitGraph& graph, std::int16_t from, std::int16_t to, ExitKind k
     }
 }
 
-void WriteIndent(int level) {
-    for (int i = 0; i < level; ++i) common::WriteText("  ");
+void WriteIndent(const common::Program& program, int level) {
+    for (int i = 0; i < level; ++i) common::WriteText(program, "  ");
 }
 
 // `  41 [style];` on its own line; no attribute list when `style` is empty.
-void WriteNode(int level, std::int16_t sector, const char* style) {
-    WriteIndent(level);
-    common::WriteNumber(sector);
+void WriteNode(const common::Program& program, int level, std::int16_t sector, const char* style) {
+    WriteIndent(program, level);
+    common::WriteNumber(program, sector);
     if (style[0] != '\0') {
-        common::WriteText(" [");
-        common::WriteText(style);
-        common::WriteText("]");
+        common::WriteText(program, " [");
+        common::WriteText(program, style);
+        common::WriteText(program, "]");
     }
-    common::WriteText(";\n");
+    common::WriteText(program, ";\n");
 }
 
-void WriteClusterOpening(const Dominators& dominators, std::int16_t door, int level) {
-    WriteIndent(level);
-    common::WriteText("subgraph cluster_");
-    common::WriteNumber(door);
-    common::WriteText(" {\n");
-    WriteIndent(level + 1);
-    common::WriteText("label=\"door ");
-    common::WriteNumber(door);
-    common::WriteText(": ");
-    common::WriteNumber(dominators.pocketSize[door]);
-    common::WriteText(dominators.pocketSize[door] == 1 ? " sector, depth " : " sectors, depth ");
-    common::WriteNumber(depthOf[door]);
-    common::WriteText("\";\n");
+void WriteClusterOpening(const common::Program& program, const Dominators& dominators, std::int16_t door, int level) {
+    WriteIndent(program, level);
+    common::WriteText(program, "subgraph cluster_");
+    common::WriteNumber(program, door);
+    common::WriteText(program, " {\n");
+    WriteIndent(program, level + 1);
+    common::WriteText(program, "label=\"door ");
+    common::WriteNumber(program, door);
+    common::WriteText(program, ": ");
+    common::WriteNumber(program, dominators.pocketSize[door]);
+    common::WriteText(program, dominators.pocketSize[door] == 1 ? " sector, depth " : " sectors, depth ");
+    common::WriteNumber(program, depthOf[door]);
+    common::WriteText(program, "\";\n");
 }
 
-void WriteEdge(std::int16_t from, std::int16_t to, ExitKind kind, bool bothWays) {
-    common::WriteText("  ");
-    common::WriteNumber(from);
-    common::WriteText(" -> ");
-    common::WriteNumber(to);
+void WriteEdge(const common::Program& program, std::int16_t from, std::int16_t to, ExitKind kind, bool bothWays) {
+    common::WriteText(program, "  ");
+    common::WriteNumber(program, from);
+    common::WriteText(program, " -> ");
+    common::WriteNumber(program, to);
     const char* colour = kind == kWayIn ? kWayInColour : kind == kWayOut ? kWayOutColour : "";
     if (bothWays || colour[0] != '\0') {
-        common::WriteText(" [");
-        if (bothWays) common::WriteText(colour[0] != '\0' ? "dir=both, " : "dir=both");
-        common::WriteText(colour);
-        common::WriteText("]");
+        common::WriteText(program, " [");
+        if (bothWays) common::WriteText(program, colour[0] != '\0' ? "dir=both, " : "dir=both");
+        common::WriteText(program, colour);
+        common::WriteText(program, "]");
     }
-    common::WriteText(";\n");
+    common::WriteText(program, ";\n");
 }
 
 // Fills the tables above: which exits and sectors are drawn, and where each
@@ -158,51 +158,51 @@ void CollectPicture(const SectorTable& sectors, const ExitGraph& graph, const Do
     }
 }
 
-void WriteLegend() {
-    common::WriteText("  subgraph cluster_legend {\n");
-    common::WriteText("    label=\"legend\";\n");
-    common::WriteText("    legend_door [label=\"door\", ");
-    common::WriteText(kDoorStyle);
-    common::WriteText("];\n");
-    common::WriteText("    legend_sector [label=\"sector\"];\n");
-    common::WriteText("    legend_unexplored [label=\"no exits\\nrecorded\", ");
-    common::WriteText(kUnexploredStyle);
-    common::WriteText("];\n");
-    common::WriteText("    legend_unreachable [label=\"unreachable\", ");
-    common::WriteText(kUnreachableStyle);
-    common::WriteText("];\n");
-    common::WriteText("    legend_outside [label=\"outside\", ");
-    common::WriteText(kOutsideStyle);
-    common::WriteText("];\n");
-    common::WriteText("  }\n");
+void WriteLegend(const common::Program& program) {
+    common::WriteText(program, "  subgraph cluster_legend {\n");
+    common::WriteText(program, "    label=\"legend\";\n");
+    common::WriteText(program, "    legend_door [label=\"door\", ");
+    common::WriteText(program, kDoorStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_sector [label=\"sector\"];\n");
+    common::WriteText(program, "    legend_unexplored [label=\"no exits\\nrecorded\", ");
+    common::WriteText(program, kUnexploredStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_unreachable [label=\"unreachable\", ");
+    common::WriteText(program, kUnreachableStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_outside [label=\"outside\", ");
+    common::WriteText(program, kOutsideStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "  }\n");
 }
 
-void WriteLegendEdges() {
-    common::WriteText("  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
-    common::WriteText("  legend_sector -> legend_unexplored [label=\"one-way exit\"];\n");
-    common::WriteText("  legend_unreachable -> legend_sector [label=\"way in\", ");
-    common::WriteText(kWayInColour);
-    common::WriteText("];\n");
-    common::WriteText("  legend_sector -> legend_outside [label=\"way out past the door\", ");
-    common::WriteText(kWayOutColour);
-    common::WriteText("];\n");
+void WriteLegendEdges(const common::Program& program) {
+    common::WriteText(program, "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
+    common::WriteText(program, "  legend_sector -> legend_unexplored [label=\"one-way exit\"];\n");
+    common::WriteText(program, "  legend_unreachable -> legend_sector [label=\"way in\", ");
+    common::WriteText(program, kWayInColour);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "  legend_sector -> legend_outside [label=\"way out past the door\", ");
+    common::WriteText(program, kWayOutColour);
+    common::WriteText(program, "];\n");
 }
 
 }  // namespace
 
-void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
+void WritePocketsDot(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                      const DoorList& doors) {
     CollectPicture(sectors, graph, dominators, doors);
 
-    common::WriteText("digraph pockets {\n");
-    common::WriteText("  node [shape=circle, fontsize=10];\n");
-    common::WriteText("  edge [arrowsize=0.7, fontsize=10];\n");
+    common::WriteText(program, "digraph pockets {\n");
+    common::WriteText(program, "  node [shape=circle, fontsize=10];\n");
+    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
 
     // Outside every cluster: the outermost doors and the sectors that ways in
     // come from and ways out lead to.
     for (int i = memberStart[0]; i < memberStart[1]; ++i) {
         std::int16_t s = members[i];
-        WriteNode(1, s, listed[s] ? kDoorStyle : dominators.reachable[s] ? kOutsideStyle : kUnreachableStyle);
+        WriteNode(program, 1, s, listed[s] ? kDoorStyle : dominators.reachable[s] ? kOutsideStyle : kUnreachableStyle);
     }
 
     // The clusters, each with its own sectors, then the doors of the pockets
@@ -214,22 +214,22 @@ void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const D
     while (depth > 0) {
         ClusterStep step = clusterStack[--depth];
         if (step.close) {
-            WriteIndent(step.level);
-            common::WriteText("}\n");
+            WriteIndent(program, step.level);
+            common::WriteText(program, "}\n");
             continue;
         }
-        WriteClusterOpening(dominators, step.door, step.level);
+        WriteClusterOpening(program, dominators, step.door, step.level);
         clusterStack[depth++] = ClusterStep {step.door, step.level, true};
         std::int16_t inner = static_cast<std::int16_t>(step.level + 1);
         for (int i = memberStart[step.door]; i < memberStart[step.door + 1]; ++i) {
             std::int16_t s = members[i];
-            WriteNode(inner, s, listed[s] ? kDoorStyle : sectors[s].exitCount == 0 ? kUnexploredStyle : "");
+            WriteNode(program, inner, s, listed[s] ? kDoorStyle : sectors[s].exitCount == 0 ? kUnexploredStyle : "");
         }
         for (int i = memberStart[step.door + 1] - 1; i >= memberStart[step.door]; --i) {
             if (listed[members[i]]) clusterStack[depth++] = ClusterStep {members[i], inner, false};
         }
     }
-    WriteLegend();
+    WriteLegend(program);
 
     // Edges, ascending by sector and exit; a pair of exits both ways, alike in
     // kind, is one edge drawn from the smaller sector.
@@ -244,10 +244,10 @@ void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const D
             }
         }
         if (bothWays && from > to) continue;
-        WriteEdge(from, to, exitKind[e], bothWays);
+        WriteEdge(program, from, to, exitKind[e], bothWays);
     }
-    WriteLegendEdges();
-    common::WriteText("}\n");
+    WriteLegendEdges(program);
+    common::WriteText(program, "}\n");
 }
 
 }  // namespace graph

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common/program.h"
 #include "universe/universe.h"
 
 namespace graph {
@@ -119,7 +120,7 @@ bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Cour
 // pockets are, each door outside its own cluster, ways in and out in colours
 // of their own, unexplored sectors dashed, and a legend. Each node is declared
 // once, before the first edge; the order is fixed (sectors ascending).
-void WritePocketsDot(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
+void WritePocketsDot(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                      const DoorList& doors);
 
 }  // namespace graph

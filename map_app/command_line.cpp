@@ -24,8 +24,6 @@ namespace map_app {
 
 namespace {
 
-constexpr const char* kProgram = "zenthoria-map";
-
 // [SECTION] Options
 
 // The options a command may take, one bit each.
@@ -90,126 +88,120 @@ const Command kCommands[] = {
 };
 
 // The command of a row, run on the request; returns the exit status.
-int RunCommand(CommandKind kind, const Request& request) {
+int RunCommand(CommandKind kind, const common::Program& program, const Request& request) {
     switch (kind) {
-        case CommandKind::kPockets: return RunPockets(request);
-        case CommandKind::kCourse: return RunCourse(request);
+        case CommandKind::kPockets: return RunPockets(program, request);
+        case CommandKind::kCourse: return RunCourse(program, request);
     }
     return kStatusNone;
 }
 
 // [SECTION] Usage
 
-// The explanation of the usage error being worded (BeginError starts one).
-common::Message* explanation = nullptr;
-
 int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 // "--name" or "--name VALUE"; returns the columns written.
-int WriteOptionName(int row) {
-    common::WriteText("--");
-    common::WriteText(kLongOptions[row].name);
+int WriteOptionName(const common::Program& program, int row) {
+    common::WriteText(program, "--");
+    common::WriteText(program, kLongOptions[row].name);
     int columns = 2 + TextLength(kLongOptions[row].name);
     if (kOptionHelp[row].valueName != nullptr) {
-        common::WriteText(" ");
-        common::WriteText(kOptionHelp[row].valueName);
+        common::WriteText(program, " ");
+        common::WriteText(program, kOptionHelp[row].valueName);
         columns += 1 + TextLength(kOptionHelp[row].valueName);
     }
     return columns;
 }
 
 // Spaces from column `written` to column `width`, at least one.
-void PadColumn(int written, int width) {
+void PadColumn(const common::Program& program, int written, int width) {
     do {
-        common::WriteText(" ");
+        common::WriteText(program, " ");
     } while (++written < width);
 }
 
-void WriteSynopsis(const Command& command) {
-    common::WriteText(command.name);
+void WriteSynopsis(const common::Program& program, const Command& command) {
+    common::WriteText(program, command.name);
     for (int row = 0; row < kOptionCount; ++row) {
         if ((kOptionHelp[row].bit & command.options) == 0) continue;
-        common::WriteText(" [");
-        WriteOptionName(row);
-        common::WriteText("]");
+        common::WriteText(program, " [");
+        WriteOptionName(program, row);
+        common::WriteText(program, "]");
     }
     for (int i = 0; i < command.operandCount; ++i) {
-        common::WriteText(" ");
-        common::WriteText(command.operandNames[i]);
+        common::WriteText(program, " ");
+        common::WriteText(program, command.operandNames[i]);
     }
 }
 
 // Success: the whole usage on standard output, status 0. Failure: the line
 // "Try 'zenthoria-map --help' ..." on standard error (after the caller's
 // explanation line), status 2.
-[[noreturn]] void Usage(int status) {
+[[noreturn]] void Usage(const common::Program& program, int status) {
     if (status != 0) {
         static common::Message pointer;
         common::ClearMessage(pointer);
         common::AppendText(pointer, "Try '");
-        common::AppendText(pointer, kProgram);
+        common::AppendText(pointer, program.name);
         common::AppendText(pointer, " --help' for more information.\n");
         platform::WriteRawError(pointer.text, pointer.length);
         platform::EndProcess(status);
     }
     const char* lead = "Usage: ";
     for (const Command& command : kCommands) {
-        common::WriteText(lead);
-        common::WriteText(kProgram);
-        common::WriteText(" ");
-        WriteSynopsis(command);
-        common::WriteText("\n");
+        common::WriteText(program, lead);
+        common::WriteText(program, program.name);
+        common::WriteText(program, " ");
+        WriteSynopsis(program, command);
+        common::WriteText(program, "\n");
         lead = "  or:  ";
     }
     for (int row = 0; row < kOptionCount; ++row) {
         if (kOptionHelp[row].bit != 0) continue;
-        common::WriteText(lead);
-        common::WriteText(kProgram);
-        common::WriteText(" ");
-        WriteOptionName(row);
-        common::WriteText("\n");
+        common::WriteText(program, lead);
+        common::WriteText(program, program.name);
+        common::WriteText(program, " ");
+        WriteOptionName(program, row);
+        common::WriteText(program, "\n");
     }
-    common::WriteText("\nThe pockets of a Zenthoria map, each a group of sectors entered only through\n"
+    common::WriteText(program, "\nThe pockets of a Zenthoria map, each a group of sectors entered only through\n"
                       "one sector, its door; and the shortest course between two sectors.\n\nCommands:\n");
     for (const Command& command : kCommands) {
-        common::WriteText("  ");
-        common::WriteText(command.name);
-        PadColumn(TextLength(command.name), 16);
-        common::WriteText(command.summary);
-        common::WriteText("\n");
+        common::WriteText(program, "  ");
+        common::WriteText(program, command.name);
+        PadColumn(program, TextLength(command.name), 16);
+        common::WriteText(program, command.summary);
+        common::WriteText(program, "\n");
     }
-    common::WriteText("\nOptions:\n");
+    common::WriteText(program, "\nOptions:\n");
     for (int row = 0; row < kOptionCount; ++row) {
-        common::WriteText("  ");
-        PadColumn(WriteOptionName(row), 16);
-        common::WriteText(kOptionHelp[row].help);
+        common::WriteText(program, "  ");
+        PadColumn(program, WriteOptionName(program, row), 16);
+        common::WriteText(program, kOptionHelp[row].help);
         if (kOptionHelp[row].defaultValue != 0) {
-            common::WriteText(" (default ");
-            common::WriteNumber(kOptionHelp[row].defaultValue);
-            common::WriteText(")");
+            common::WriteText(program, " (default ");
+            common::WriteNumber(program, kOptionHelp[row].defaultValue);
+            common::WriteText(program, ")");
         }
-        common::WriteText("\n");
+        common::WriteText(program, "\n");
     }
-    common::WriteText("\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
+    common::WriteText(program, "\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
                       "2 for a usage error, a map that cannot be read or an output that cannot be\n"
                       "written.\n"
                       "The definitions are in the manual page: man zenthoria-map\n");
-    common::EndProgram(status);
+    common::EndProgram(program, status);
 }
 
 // The explanation line of a usage error, then the pointer to --help.
-[[noreturn]] void UsageError(const common::Message& message) {
-    common::Explain(message);
-    Usage(common::kUnixTroubleStatus);
+[[noreturn]] void UsageError(const common::Program& program, const common::Message& explanation) {
+    common::Explain(program, explanation);
+    Usage(program, common::kUnixTroubleStatus);
 }
 
-void BeginError(const char* text) {
-    explanation = &common::NewExplanation();
-    common::AppendText(*explanation, text);
-}
-
-void AppendQuotedText(const char* text) {
-    common::AppendQuoted(*explanation, text, static_cast<std::size_t>(TextLength(text)));
+// Starts the explanation of a usage error with `text`.
+void BeginError(common::Message& explanation, const char* text) {
+    common::ClearMessage(explanation);
+    common::AppendText(explanation, text);
 }
 
 // [SECTION] Values
@@ -228,66 +220,70 @@ bool ParseWholeNumber(const char* text, long long ceiling, long long& value) {
 }
 
 // `what` names the value in the explanation ("--from", "FROM").
-std::int16_t ParseSector(const char* what, const char* text) {
+std::int16_t ParseSector(const common::Program& program, const char* what, const char* text) {
     long long value = 0;
     if (!ParseWholeNumber(text, universe::kMaxSector + 1, value) || !universe::IsValidSector(static_cast<std::int32_t>(value))) {
-        BeginError(what);
-        common::AppendText(*explanation, ": ");
-        AppendQuotedText(text);
-        common::AppendText(*explanation, " is not a sector number from 1 to ");
-        common::AppendNumber(*explanation, universe::kMaxSector);
-        UsageError(*explanation);
+        common::Message explanation;
+        BeginError(explanation, what);
+        common::AppendText(explanation, ": ");
+        common::AppendOperand(explanation, text);
+        common::AppendText(explanation, " is not a sector number from 1 to ");
+        common::AppendNumber(explanation, universe::kMaxSector);
+        UsageError(program, explanation);
     }
     return static_cast<std::int16_t>(value);
 }
 
-int ParseSize(const char* what, const char* text) {
+int ParseSize(const common::Program& program, const char* what, const char* text) {
     constexpr long long kCeiling = 0x7fffffff;
     long long value = 0;
     if (!ParseWholeNumber(text, kCeiling, value) || value < 1) {
-        BeginError(what);
-        common::AppendText(*explanation, ": ");
-        AppendQuotedText(text);
-        common::AppendText(*explanation, " is not a whole number of at least 1");
-        UsageError(*explanation);
+        common::Message explanation;
+        BeginError(explanation, what);
+        common::AppendText(explanation, ": ");
+        common::AppendOperand(explanation, text);
+        common::AppendText(explanation, " is not a whole number of at least 1");
+        UsageError(program, explanation);
     }
     return static_cast<int>(value);
 }
 
 // [SECTION] The command line
 
-[[noreturn]] void WriteVersion() {
-    common::WriteText(kProgram);
-    common::WriteText(" " ZENTHORIA_VERSION "\n");
-    common::EndProgram(0);
+[[noreturn]] void WriteVersion(const common::Program& program) {
+    common::WriteText(program, program.name);
+    common::WriteText(program, " " ZENTHORIA_VERSION "\n");
+    common::EndProgram(program, 0);
 }
 
 // What getopt_long reports as wrong: an unknown option, a value given to an
 // option that takes none, or a missing value. It leaves in optopt the
 // option's code for the last two, the letter of an unknown short option, and
 // 0 for an unknown long one (then `word`, the word just passed).
-[[noreturn]] void OptionError(int code, const char* word) {
+[[noreturn]] void OptionError(const common::Program& program, int code, const char* word) {
+    common::Message explanation;
     if (optopt >= kOptFrom) {
-        BeginError("option --");
-        common::AppendText(*explanation, kLongOptions[optopt - kOptFrom].name);
-        common::AppendText(*explanation, code == ':' ? " needs a value" : " takes no value");
+        BeginError(explanation, "option --");
+        common::AppendText(explanation, kLongOptions[optopt - kOptFrom].name);
+        common::AppendText(explanation, code == ':' ? " needs a value" : " takes no value");
     } else if (optopt > 0) {
         char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-        BeginError("unknown option ");
-        AppendQuotedText(letter);
+        BeginError(explanation, "unknown option ");
+        common::AppendOperand(explanation, letter);
     } else {
-        BeginError("unknown option ");
-        AppendQuotedText(word);
+        BeginError(explanation, "unknown option ");
+        common::AppendOperand(explanation, word);
     }
-    UsageError(*explanation);
+    UsageError(program, explanation);
 }
 
+// The words of the command line, as far as the checks after getopt_long need
+// them.
 struct Given {
     int   operandCount;                 // every operand, the command's name included
     char* operands[1 + kMaxOperands];   // the first ones
     char* extra;                        // the first operand past those
-    int   optionOrder[kOptionCount];    // rows of the options given, first use each
-    int   optionCount;
+    int   firstUse[kOptionCount];       // per option row: the place of its first word, 0 when not given
 };
 
 void NoteOperand(Given& given, char* word) {
@@ -299,17 +295,27 @@ void NoteOperand(Given& given, char* word) {
     ++given.operandCount;
 }
 
-void NoteOption(Given& given, int row) {
-    for (int i = 0; i < given.optionCount; ++i) {
-        if (given.optionOrder[i] == row) return;
+void NoteOption(Given& given, int row, int place) {
+    if (given.firstUse[row] == 0) given.firstUse[row] = place;
+}
+
+// The row of the option given first among those `command` does not take;
+// -1 when it takes every option given.
+int FirstOptionNotTaken(const Given& given, const Command& command) {
+    int first = -1;
+    for (int row = 0; row < kOptionCount; ++row) {
+        if (given.firstUse[row] == 0 || (kOptionHelp[row].bit & command.options) != 0) continue;
+        if (first < 0 || given.firstUse[row] < given.firstUse[first]) first = row;
     }
-    given.optionOrder[given.optionCount++] = row;
+    return first;
 }
 
 }  // namespace
 
-int RunMapProgram(int argc, char** argv) {
-    common::SetProgramIdentity(kProgram, common::StopStyle::kUnixStatus);
+int RunMapProgram(const common::Program& program, int argc, char** argv) {
+    // A filter's ending: a closed pipe or a file-size limit ends the process
+    // by its signal, as it ends cat or grep.
+    platform::SetUpFilterSignals();
     Request request {nullptr, 0, kDefaultMaxSize, false, false, {0, 0}};
     Given given {};
 
@@ -322,63 +328,64 @@ int RunMapProgram(int argc, char** argv) {
         const char* word = argv[optind - 1];
         switch (code) {
         case 1: NoteOperand(given, optarg); continue;
-        case kOptFrom: request.from = ParseSector("--from", optarg); break;
-        case kOptMaxSize: request.maxSize = ParseSize("--max-size", optarg); break;
+        case kOptFrom: request.from = ParseSector(program, "--from", optarg); break;
+        case kOptMaxSize: request.maxSize = ParseSize(program, "--max-size", optarg); break;
         case kOptNested: request.nested = true; break;
         case kOptDot: request.dot = true; break;
-        case kOptHelp: Usage(0);
-        case kOptVersion: WriteVersion();
-        default: OptionError(code, word);
+        case kOptHelp: Usage(program, 0);
+        case kOptVersion: WriteVersion(program);
+        default: OptionError(program, code, word);
         }
-        NoteOption(given, code - kOptFrom);
+        NoteOption(given, code - kOptFrom, optind);
     }
     for (int i = optind; i < argc; ++i) NoteOperand(given, argv[i]);
 
+    common::Message explanation;
     if (given.operandCount == 0) {
-        BeginError("missing command (");
+        BeginError(explanation, "missing command (");
         for (const Command& row : kCommands) {
-            if (&row != kCommands) common::AppendText(*explanation, &row + 1 == std::end(kCommands) ? " or " : ", ");
-            common::AppendText(*explanation, row.name);
+            if (&row != kCommands) common::AppendText(explanation, &row + 1 == std::end(kCommands) ? " or " : ", ");
+            common::AppendText(explanation, row.name);
         }
-        common::AppendText(*explanation, ")");
-        UsageError(*explanation);
+        common::AppendText(explanation, ")");
+        UsageError(program, explanation);
     }
     const Command* command = nullptr;
     for (const Command& row : kCommands) {
         if (std::strcmp(row.name, given.operands[0]) == 0) command = &row;
     }
     if (command == nullptr) {
-        BeginError("unknown command ");
-        AppendQuotedText(given.operands[0]);
-        UsageError(*explanation);
+        BeginError(explanation, "unknown command ");
+        common::AppendOperand(explanation, given.operands[0]);
+        UsageError(program, explanation);
     }
-    for (int i = 0; i < given.optionCount; ++i) {
-        int row = given.optionOrder[i];
-        if ((kOptionHelp[row].bit & command->options) != 0) continue;
-        BeginError(command->name);
-        common::AppendText(*explanation, " takes no option --");
-        common::AppendText(*explanation, kLongOptions[row].name);
-        UsageError(*explanation);
+    int notTaken = FirstOptionNotTaken(given, *command);
+    if (notTaken >= 0) {
+        BeginError(explanation, command->name);
+        common::AppendText(explanation, " takes no option --");
+        common::AppendText(explanation, kLongOptions[notTaken].name);
+        UsageError(program, explanation);
     }
     int operands = given.operandCount - 1;
     if (operands < command->operandCount) {
-        BeginError(command->name);
-        common::AppendText(*explanation, ": missing ");
-        common::AppendText(*explanation, command->operandNames[operands]);
-        UsageError(*explanation);
+        BeginError(explanation, command->name);
+        common::AppendText(explanation, ": missing ");
+        common::AppendText(explanation, command->operandNames[operands]);
+        UsageError(program, explanation);
     }
     if (operands > command->operandCount) {
-        BeginError(command->name);
-        common::AppendText(*explanation, ": extra operand ");
-        AppendQuotedText(command->operandCount < kMaxOperands ? given.operands[1 + command->operandCount] : given.extra);
-        UsageError(*explanation);
+        BeginError(explanation, command->name);
+        common::AppendText(explanation, ": extra operand ");
+        common::AppendOperand(explanation,
+                              command->operandCount < kMaxOperands ? given.operands[1 + command->operandCount] : given.extra);
+        UsageError(program, explanation);
     }
     // The map, then sector numbers.
     request.mapName = given.operands[1];
     for (int i = 1; i < command->operandCount; ++i) {
-        request.sectors[i - 1] = ParseSector(command->operandNames[i], given.operands[1 + i]);
+        request.sectors[i - 1] = ParseSector(program, command->operandNames[i], given.operands[1 + i]);
     }
-    return RunCommand(command->kind, request);
+    return RunCommand(command->kind, program, request);
 }
 
 }  // namespace map_app

@@ -2,12 +2,14 @@
 // operands, "--" ends them), the command table and the one usage function.
 #pragma once
 
+#include "common/program.h"
+
 namespace map_app {
 
-// Sets the program's identity, reads the command line, runs the command it
-// names and returns its exit status. A usage error ends the program with
+// Reads the command line, runs the command it names as `program` and returns
+// its exit status. A usage error ends the program with
 // status 2 after one explanation line and a pointer to --help on standard
 // error; --help and --version write to standard output and end it with 0.
-int RunMapProgram(int argc, char** argv);
+int RunMapProgram(const common::Program& program, int argc, char** argv);
 
 }  // namespace map_app

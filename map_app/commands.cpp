@@ -19,107 +19,108 @@ graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
 
-void LoadMap(const char* name) {
+void LoadMap(const common::Program& program, const char* name) {
     universe::ResetUniverse(theUniverse);
-    universe::LoadDataFile(name, theUniverse, universe::NameOrigin::kCommandLine, universe::LoadAccount::kWarnings);
+    universe::LoadDataFile(program, name, universe::NameOrigin::kCommandLine, theUniverse);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
 }
 
-void WriteLineFeed() { common::WriteChars("\n", 1); }
+void WriteLineFeed(const common::Program& program) { common::WriteChars(program, "\n", 1); }
 
 // "1 sector", "4 sectors".
-void WriteCount(long long count, const char* singular, const char* plural) {
-    common::WriteNumber(count);
-    common::WriteText(count == 1 ? singular : plural);
+void WriteCount(const common::Program& program, long long count, const char* singular, const char* plural) {
+    common::WriteNumber(program, count);
+    common::WriteText(program, count == 1 ? singular : plural);
 }
 
 // "  <heading>: 7 -> 21, 9 -> 22", written only when there are pairs.
-void WritePairs(const char* heading, const graph::ExitPair* pairs, int count) {
+void WritePairs(const common::Program& program, const char* heading, const graph::ExitPair* pairs, int count) {
     if (count == 0) return;
-    common::WriteText("  ");
-    common::WriteText(heading);
-    common::WriteText(": ");
+    common::WriteText(program, "  ");
+    common::WriteText(program, heading);
+    common::WriteText(program, ": ");
     for (int i = 0; i < count; ++i) {
-        if (i > 0) common::WriteText(", ");
-        common::WriteNumber(pairs[i].from);
-        common::WriteText(" -> ");
-        common::WriteNumber(pairs[i].to);
+        if (i > 0) common::WriteText(program, ", ");
+        common::WriteNumber(program, pairs[i].from);
+        common::WriteText(program, " -> ");
+        common::WriteNumber(program, pairs[i].to);
     }
-    WriteLineFeed();
+    WriteLineFeed(program);
 }
 
-void WritePocket(const graph::Pocket& pocket) {
-    common::WriteText("door ");
-    common::WriteNumber(pocket.door);
-    common::WriteText(": ");
-    WriteCount(pocket.size, " sector", " sectors");
-    common::WriteText(", depth ");
-    common::WriteNumber(pocket.depth);
-    common::WriteText(":");
+void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
+    common::WriteText(program, "door ");
+    common::WriteNumber(program, pocket.door);
+    common::WriteText(program, ": ");
+    WriteCount(program, pocket.size, " sector", " sectors");
+    common::WriteText(program, ", depth ");
+    common::WriteNumber(program, pocket.depth);
+    common::WriteText(program, ":");
     for (int i = 0; i < pocket.size; ++i) {
-        common::WriteText(" ");
-        common::WriteNumber(pocket.sectors[i]);
+        common::WriteText(program, " ");
+        common::WriteNumber(program, pocket.sectors[i]);
     }
-    WriteLineFeed();
-    WritePairs("way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
-    WritePairs("way out past the door", pocket.waysOut, pocket.wayOutCount);
+    WriteLineFeed(program);
+    WritePairs(program, "way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
+    WritePairs(program, "way out past the door", pocket.waysOut, pocket.wayOutCount);
     if (pocket.unexploredCount > 0) {
-        common::WriteText("  no exits recorded:");
+        common::WriteText(program, "  no exits recorded:");
         for (int i = 0; i < pocket.unexploredCount; ++i) {
-            common::WriteText(" ");
-            common::WriteNumber(pocket.unexplored[i]);
+            common::WriteText(program, " ");
+            common::WriteNumber(program, pocket.unexplored[i]);
         }
-        WriteLineFeed();
+        WriteLineFeed(program);
     }
 }
 
 }  // namespace
 
-int RunPockets(const Request& request) {
-    LoadMap(request.mapName);
+int RunPockets(const common::Program& program, const Request& request) {
+    LoadMap(program, request.mapName);
     std::int16_t start = graph::ChooseStart(theUniverse.dockSector, request.from);
     graph::ComputeDominators(theGraph, start, theDominators);
     graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
     if (request.dot) {
-        graph::WritePocketsDot(theUniverse.sectors, theGraph, theDominators, theDoors);
+        graph::WritePocketsDot(program, theUniverse.sectors, theGraph, theDominators, theDoors);
     } else {
         for (int i = 0; i < theDoors.count; ++i) {
             graph::DescribePocket(theUniverse.sectors, theGraph, theDominators, theDoors.doors[i], thePocket);
-            WritePocket(thePocket);
+            WritePocket(program, thePocket);
         }
-        WriteCount(theDoors.count, " pocket", " pockets");
-        common::WriteText(" from sector ");
-        common::WriteNumber(start);
-        common::WriteText(", ");
-        WriteCount(theDominators.reachableCount, " sector", " sectors");
-        common::WriteText(" reachable");
-        WriteLineFeed();
+        WriteCount(program, theDoors.count, " pocket", " pockets");
+        common::WriteText(program, " from sector ");
+        common::WriteNumber(program, start);
+        common::WriteText(program, ", ");
+        WriteCount(program, theDominators.reachableCount, " sector", " sectors");
+        common::WriteText(program, " reachable");
+        WriteLineFeed(program);
     }
-    common::FlushOutput();
+    common::FlushOutput(program);
     return theDoors.count > 0 ? kStatusFound : kStatusNone;
 }
 
-int RunCourse(const Request& request) {
-    LoadMap(request.mapName);
+int RunCourse(const common::Program& program, const Request& request) {
+    LoadMap(program, request.mapName);
     if (!graph::FindCourse(theGraph, request.sectors[0], request.sectors[1], theCourse)) {
-        common::Message& explanation = common::NewExplanation();
+        common::Message explanation;
+        common::ClearMessage(explanation);
         common::AppendText(explanation, "no course from ");
         common::AppendNumber(explanation, request.sectors[0]);
         common::AppendText(explanation, " to ");
         common::AppendNumber(explanation, request.sectors[1]);
         common::AppendText(explanation, " on this map");
-        common::Explain(explanation);
+        common::Explain(program, explanation);
         return kStatusNone;
     }
     for (int i = 0; i <= theCourse.jumps; ++i) {
-        if (i > 0) common::WriteText(" > ");
-        common::WriteNumber(theCourse.sectors[i]);
+        if (i > 0) common::WriteText(program, " > ");
+        common::WriteNumber(program, theCourse.sectors[i]);
     }
-    common::WriteText("  (");
-    WriteCount(theCourse.jumps, " jump", " jumps");
-    common::WriteText(")");
-    WriteLineFeed();
-    common::FlushOutput();
+    common::WriteText(program, "  (");
+    WriteCount(program, theCourse.jumps, " jump", " jumps");
+    common::WriteText(program, ")");
+    WriteLineFeed(program);
+    common::FlushOutput(program);
     return kStatusFound;
 }
 

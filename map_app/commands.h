@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/program.h"
+
 namespace map_app {
 
 constexpr int kStatusFound = 0;      // a pocket listed, a course found
@@ -27,10 +29,10 @@ struct Request {
 // One line per listed pocket with the lines about its ways in, ways out and
 // unexplored sectors, then the count; or the Graphviz picture under --dot.
 // Returns kStatusFound when a pocket is listed, else kStatusNone.
-int RunPockets(const Request& request);
+int RunPockets(const common::Program& program, const Request& request);
 
 // "20 > 21 > 22  (2 jumps)"; when there is no course, the explanation on
 // standard error alone. Returns kStatusFound or kStatusNone.
-int RunCourse(const Request& request);
+int RunCourse(const common::Program& program, const Request& request);
 
 }  // namespace map_app

@@ -205,6 +205,11 @@ void SetUpConsole() {
     inputIsTerminal = isatty(STDIN_FILENO) != 0;
 }
 
+void SetUpFilterSignals() {
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+}
+
 int FlushConsole() {
     KeepOpenLine();
     int error = WriteAll(STDOUT_FILENO, outputBuffer, outputLength);

@@ -17,6 +17,12 @@ constexpr std::size_t kConsoleLineLength = 126;  // most characters one typed li
 // notes whether standard input and output are terminals.
 void SetUpConsole();
 
+// For a filter, in place of SetUpConsole: SIGPIPE and SIGXFSZ take their
+// default action whatever the parent left them at, so that a closed pipe or
+// a file-size limit ends the process by its signal, as it ends other
+// filters. The break key keeps its default action too: it ends the process.
+void SetUpFilterSignals();
+
 // Appends bytes to the screen output. Returns 0, or the errno of a failed write.
 // A break recorded since the last console operation ends the program here.
 int WriteConsole(const char* bytes, std::size_t count);

@@ -1,165 +1,20 @@
-// The map data file reader.
+// The map data file reader: the section readers, in the order of the file.
 #include "universe/data_file.h"
 
 #include <cstring>
 
-#include "common/console_out.h"
-#include "common/message.h"
-#include "common/run_error.h"
-#include "platform/files.h"
+#include "universe/load_report.h"
 #include "universe/number_line.h"
 
 namespace universe {
 
 namespace {
 
-constexpr int kBadFormatCode = 11;      // DOS: invalid format, for a foreign file that stops
-constexpr int kDockLabelLength = 12;   // characters of the dock line before its number
-constexpr int kNoteNumberColumns = 5;
-constexpr int kNoteTextColumn = 7;
-
 TextSource dataFile;
-LoadAccount account = LoadAccount::kConsole;   // of the load in progress
-const TextSource* loading = &dataFile;          // the source it reads
-// Set by ReadDockLine when the dock number was not on the dock line: the line
-// was shorter than its label and a number, and the label took the line end.
-bool dockLineShort = false;
-long long dockLine = 0;
-
-constexpr const char* kShortDockHint =
-    " (the dock line needs 12 characters of label before the dock's sector; it is shorter)";
-static_assert(kDockLabelLength == 12, "the hint names the dock label's length");
-
-constexpr const char* kOptionHint =
-    " (the program takes no options: its one argument is the map file; see man zenthoria-trails)";
 
 bool SameText(const LineText& text, const char* expected) {
     std::size_t length = std::strlen(expected);
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
-}
-
-// [Account of the load] Every line the load writes to the console is written
-// here; under LoadAccount::kWarnings only the lines about a bad note, a bad
-// exit and a missing marker are written, to standard error, as warnings
-// "FILE: ...", with the line's text quoted so that stray bytes stay visible.
-
-bool OnConsole() { return account == LoadAccount::kConsole; }
-
-void Warn(const char* what, const LineText* text, long long number) {
-    common::Message& warning = common::NewExplanation();
-    common::AppendFileName(warning, loading->name);
-    common::AppendText(warning, ": ");
-    common::AppendText(warning, what);
-    if (text != nullptr) {
-        common::AppendQuoted(warning, text->chars, text->length);
-    } else {
-        common::AppendNumber(warning, number);
-    }
-    common::Explain(warning);
-}
-
-void ReportDock(std::int16_t dockSector) {
-    if (!OnConsole()) return;
-    if (dockSector == 0) {
-        common::WriteLine("Space Dock location unknown");
-    } else {
-        common::WriteText("Space Dock location ");
-        common::WriteNumber(dockSector);
-        common::WriteLineEnd();
-    }
-}
-
-// "<what><line>": a bad note or a missing marker, with the line as it stands.
-void ReportWithLine(const char* what, const LineText& line) {
-    if (!OnConsole()) return Warn(what, &line, 0);
-    common::WriteText(what);
-    common::WriteChars(line.chars, line.length);
-    common::WriteLineEnd();
-}
-
-void ReportBadNote(const LineText& line) { ReportWithLine("Error with note ", line); }
-
-void ReportNoteCount(int count) {
-    if (!OnConsole()) return;
-    common::WriteText("Info for ");
-    common::WriteNumber(count);
-    common::WriteText(" notes ");
-    common::WriteLineEnd();
-}
-
-void ReportPortCount(int count) {
-    if (!OnConsole()) return;
-    common::WriteText("Info for ");
-    common::WriteNumber(count);
-    common::WriteText(" ports");
-    common::WriteLineEnd();
-}
-
-void ReportMissingMarker(const LineText& line) { ReportWithLine("Sector data missing?  Found ", line); }
-
-void ReportBadExit(std::int32_t s) {
-    if (!OnConsole()) return Warn("bad data for sector ", nullptr, s);
-    common::WriteText("bad data for sector ");
-    common::WriteNumber(s);
-    common::WriteLineEnd();
-}
-
-void ReportTotals(long long sectorsRead, long long portsCounted) {
-    if (!OnConsole()) return;
-    common::WriteText("Total of ");
-    common::WriteNumber(sectorsRead);
-    common::WriteText(" sectors, ");
-    common::WriteNumber(portsCounted);
-    common::WriteText(" ports.");
-    common::WriteLineEnd();
-}
-
-// [Stops and ends of the load]
-
-// A command-line word that starts with "-" and names no file was most likely
-// meant as an option; the explanation then says that the one argument is the
-// map.
-[[noreturn]] void StopOnOpenFailure(const char* name, NameOrigin origin, int osError) {
-    common::Message& explanation = common::NewExplanation();
-    common::AppendFileName(explanation, name);
-    common::AppendText(explanation, ": cannot open the map: ");
-    common::AppendText(explanation, platform::OpenErrorText(osError, name));
-    if (OnConsole() && origin == NameOrigin::kCommandLine && name[0] == '-' && platform::IsMissingFile(osError)) {
-        common::AppendText(explanation, kOptionHint);
-    }
-    common::RunError(platform::DosErrorNumber(osError, name), common::Stop::kMapOpen, explanation);
-}
-
-// A wrong first line ends the run normally on the console account, and is a
-// stop under warnings; the explanation says what the first line should have
-// been.
-[[noreturn]] void EndOnForeignFile(const TextSource& source, const LineText& firstLine) {
-    if (OnConsole()) {
-        common::WriteLine("This is not a zenthoria database file!");
-        common::FlushOutput();
-    }
-    common::Message& explanation = common::NewExplanation();
-    BeginExplanation(source, 1, explanation);
-    common::AppendText(explanation, "the first line is not \"");
-    common::AppendText(explanation, kIdentifyingLine);
-    common::AppendText(explanation, "\"");
-    if (std::memchr(firstLine.chars, '\n', firstLine.length) != nullptr) {
-        common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
-    }
-    if (!OnConsole()) common::RunError(kBadFormatCode, common::Stop::kForeignFile, explanation);
-    common::Explain(explanation);
-    common::EndProgram(0);
-}
-
-[[noreturn]] void StopOnNoteSector(const TextSource& source, long long noteLine, std::int16_t sector) {
-    common::Message& explanation = common::NewExplanation();
-    BeginExplanation(source, noteLine, explanation);
-    common::AppendText(explanation, RuleOf(Field::kNoteSector).name);
-    common::AppendText(explanation, " ");
-    common::AppendNumber(explanation, sector);
-    common::AppendText(explanation, " is outside ");
-    AppendRange(explanation, Field::kNoteSector);
-    common::RunError(201, common::Stop::kNoteRange, explanation);
 }
 
 // [Quick lines] A sector or port line that is a number line (number_line.h)
@@ -208,35 +63,56 @@ bool TakeSimplePortLine(TextSource& source, const NumberLine& line, PortEntry& p
 
 bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value) {
     value = 0;
-    bool noNumber = true;
+    bool number = false;
     std::uint16_t accumulated = 0;
     for (std::size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == ' ') continue;
         if (!IsDecimalDigit(static_cast<unsigned char>(c))) break;
-        noNumber = false;
+        number = true;
         accumulated = static_cast<std::uint16_t>(accumulated * 10u + static_cast<unsigned>(c - '0'));
     }
     value = static_cast<std::int16_t>(accumulated);
-    return noNumber;
+    return number;
 }
 
-void ReadDockLine(TextSource& source, std::int16_t& dockSector) {
+void ReadIdentifyingLine(MapReader& reader) {
+    // The line is read a character at a time, and left at the first one that
+    // differs: whatever follows could not make it the identifying line.
+    const std::size_t length = std::strlen(kIdentifyingLine);
+    LineText character;
+    for (std::size_t i = 0; i < length; ++i) {
+        ReadLineText(reader.source, 1, character);
+        if (character.length == 0 || character.chars[0] != kIdentifyingLine[i]) EndOnForeignFile(reader, false);
+    }
+    ReadLineText(reader.source, 1, character);
+    // A map stored with LF line ends: its first line runs on past the LF.
+    if (character.length != 0) EndOnForeignFile(reader, character.chars[0] == '\n');
+    SkipToNextLine(reader.source);
+}
+
+void ReadDockLine(MapReader& reader, std::int16_t& dockSector) {
+    TextSource& source = reader.source;
     // The label is taken raw: on a short line the line end and the start of
     // the next line are among its characters.
-    dockLine = source.line;
+    reader.dockLine = source.line;
     for (int i = 0; i < kDockLabelLength; ++i) ReadChar(source);
-    dockSector = static_cast<std::int16_t>(ReadField(source, Field::kDockSector));
-    dockLineShort = source.tokenLength == 0 || source.tokenLine != dockLine;
+    reader.dockLabelTookEnd = source.line != reader.dockLine;
+    std::int32_t value = ReadNumber(source);
+    reader.dockNumberLine = source.tokenLength == 0 ? 0 : source.tokenLine;
+    NoteDockLine(reader);
+    EndFieldRead(source, Field::kDockSector, value);
+    dockSector = static_cast<std::int16_t>(value);
     SkipToNextLine(source);
-    ReportDock(dockSector);
+    ReportDock(reader, dockSector);
 }
 
-void ReadNotes(TextSource& source, NoteList& notes) {
+void ReadNotes(MapReader& reader, NoteList& notes) {
+    TextSource& source = reader.source;
     // The line records of the section readers live on the stack, whose page
     // is in use anyway, rather than in static storage of their own.
     LineText lineText;
-    notes.count = static_cast<std::uint8_t>(ReadField(source, Field::kNoteCount, dockLineShort ? kShortDockHint : nullptr));
+    notes.count = static_cast<std::uint8_t>(ReadField(source, Field::kNoteCount));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
         long long noteLine = source.line;
@@ -244,11 +120,11 @@ void ReadNotes(TextSource& source, NoteList& notes) {
         SkipToNextLine(source);
         std::size_t numberColumns = lineText.length < kNoteNumberColumns ? lineText.length : kNoteNumberColumns;
         std::int16_t sector = 0;
-        if (ParseNoteSector(lineText.chars, numberColumns, sector)) {
-            ReportBadNote(lineText);
+        if (!ParseNoteSector(lineText.chars, numberColumns, sector)) {
+            ReportBadNote(reader, lineText);
             continue;
         }
-        if (!InRange(Field::kNoteSector, sector)) StopOnNoteSector(source, noteLine, sector);
+        if (!InRange(Field::kNoteSector, sector)) StopOnNoteSector(reader, noteLine, sector);
         Note& note = notes.items[i];
         note.sector = sector;
         note.text.length = 0;
@@ -256,10 +132,11 @@ void ReadNotes(TextSource& source, NoteList& notes) {
             note.text.chars[note.text.length++] = lineText.chars[column - 1];
         }
     }
-    ReportNoteCount(notes.count);
+    ReportNoteCount(reader, notes.count);
 }
 
-void ReadPortList(TextSource& source, PortList& ports) {
+void ReadPortList(MapReader& reader, PortList& ports) {
+    TextSource& source = reader.source;
     ports.count = static_cast<std::int16_t>(ReadField(source, Field::kPortCount));
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
@@ -273,10 +150,11 @@ void ReadPortList(TextSource& source, PortList& ports) {
         }
         SkipToNextLine(source);
     }
-    ReportPortCount(ports.count);
+    ReportPortCount(reader, ports.count);
 }
 
-void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
+void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
+    TextSource& source = reader.source;
     LineText lineText;
     // Counted wide so that a file of any length reports its true totals.
     long long sectorsRead = 0;
@@ -284,8 +162,8 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kSectorMarker)) {
-        ReportMissingMarker(lineText);
-        ReportTotals(sectorsRead, portsCounted);
+        ReportMissingMarker(reader, lineText);
+        ReportTotals(reader, sectorsRead, portsCounted);
         return;
     }
     for (;;) {
@@ -306,7 +184,7 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
             if (IsValidSector(w)) {
                 sector.exits[j - 1] = static_cast<std::int16_t>(w);
             } else {
-                ReportBadExit(s);
+                ReportBadExit(reader, s);
             }
         }
         // Port class and extra value; the rest of the line is discarded
@@ -315,27 +193,24 @@ void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]) {
         sector.extraValue = static_cast<std::int16_t>(ReadField(source, Field::kExtraValue));
         SkipToNextLine(source);
     }
-    ReportTotals(sectorsRead, portsCounted);
+    ReportTotals(reader, sectorsRead, portsCounted);
 }
 
-void ReadDataSource(TextSource& source, Universe& universe, LoadAccount loadAccount) {
-    account = loadAccount;
-    loading = &source;
-    LineText lineText;
-    ReadLineText(source, kMaxLineLength, lineText);
-    SkipToNextLine(source);
-    if (!SameText(lineText, kIdentifyingLine)) EndOnForeignFile(source, lineText);
-    ReadDockLine(source, universe.dockSector);
-    ReadNotes(source, universe.notes);
-    ReadPortList(source, universe.ports);
-    ReadSectors(source, universe.sectors);
+void ReadDataSource(TextSource& source, Universe& universe) {
+    // The reader's state, its note among it, lives as long as the load.
+    MapReader reader {source, 0, 0, false, {}};
+    ReadIdentifyingLine(reader);
+    ReadDockLine(reader, universe.dockSector);
+    ReadNotes(reader, universe.notes);
+    ReadPortList(reader, universe.ports);
+    ReadSectors(reader, universe.sectors);
+    source.note = nullptr;
 }
 
-void LoadDataFile(const char* name, Universe& universe, NameOrigin origin, LoadAccount loadAccount) {
-    account = loadAccount;
-    int error = OpenFileSource(dataFile, name);
-    if (error != 0) StopOnOpenFailure(name, origin, error);
-    ReadDataSource(dataFile, universe, loadAccount);
+void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe) {
+    int error = OpenFileSource(program, name, dataFile);
+    if (error != 0) StopOnOpenFailure(program, name, origin, error);
+    ReadDataSource(dataFile, universe);
     CloseSource(dataFile);
 }
 

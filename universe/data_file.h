@@ -1,10 +1,12 @@
 // The map data file reader: the identifying line, the dock line, the notes, the
 // port list and the sector table, read in that order into the Universe, with a
-// short account of each section written to the console as it goes.
+// short account of each section as it goes (load_report.h words it).
 #pragma once
 
 #include <cstdint>
 
+#include "common/message.h"
+#include "common/program.h"
 #include "universe/text_input.h"
 #include "universe/universe.h"
 
@@ -12,61 +14,75 @@ namespace universe {
 
 constexpr const char* kIdentifyingLine = "::Zenthoria Data file::";
 constexpr const char* kSectorMarker = "Sector data starts here...";
+constexpr int kDockLabelLength = 12;    // characters of the dock line before its number
+constexpr int kNoteNumberColumns = 5;   // a note line: its sector in columns 1 to 5,
+constexpr int kNoteTextColumn = 7;      // its text from column 7
 
 // Where the map's name came from: the one word on the command line, or the
 // line typed at the prompt.
-enum class NameOrigin { kCommandLine, kTyped };
+enum class NameOrigin : std::uint8_t { kCommandLine, kTyped };
 
-// What a load tells about the map. kConsole: the account of each section on
-// the console (dock, notes, ports, totals, and the lines about a bad note, a
-// bad exit or a missing sector marker). kWarnings: nothing on the console;
-// those three become warning lines "FILE: ..." on standard error, and a wrong
-// first line is a stop like any other.
-enum class LoadAccount : std::uint8_t { kConsole, kWarnings };
+// One load in progress: its source, and what the reader has learnt in one
+// section that the explanations about later sections need. A dock line whose
+// number is not on it leaves every later section read out of step, so every
+// explanation after it says so (the source's note points at `note`).
+struct MapReader {
+    TextSource& source;
+    long long   dockLine;            // the line the dock line began on
+    long long   dockNumberLine;      // the line the dock's sector was read from; 0 when the data ended first
+    bool        dockLabelTookEnd;    // the dock line was shorter than its label, which took its line end
+    common::Message note;
+};
 
-// Opens `name`, reads the five sections and closes it. Stops the program with
-// the DOS error number when the file cannot be opened or read, with 106 for a
-// malformed number and 201 for a value outside its field. When the first line
-// is wrong it ends the program with status 0 after "This is not a zenthoria
-// database file!" (kConsole), or stops it (kWarnings). Under kConsole a
-// command-line word that starts with "-" and names no file gets a usage hint
-// in the explanation.
-void LoadDataFile(const char* name, Universe& universe, NameOrigin origin = NameOrigin::kTyped,
-                  LoadAccount account = LoadAccount::kConsole);
+// Opens `name` and reads it on behalf of `program`: the five sections, then it
+// closes the file. Stops the program with the DOS error number when the file
+// cannot be opened or read, with 106 for a malformed number and 201 for a value
+// outside its field. A wrong first line ends the run (LoadReport::
+// kConsoleAccount: "This is not a zenthoria database file!" and status 0) or
+// stops it (kWarnings). Under kConsoleAccount a command-line word that starts
+// with "-" and names no file gets a usage hint in the explanation.
+void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe);
 
-// The same reading on a source already opened (a file, or bytes in memory).
-void ReadDataSource(TextSource& source, Universe& universe, LoadAccount account = LoadAccount::kConsole);
+// The same reading on a source already opened (a file, or bytes in memory), as
+// the source's program reads.
+void ReadDataSource(TextSource& source, Universe& universe);
 
-// The four sections after the identifying line, called in this order. Each
-// reads from the source's position, fills its one field of the Universe,
-// writes its account line(s) to the console and leaves the source at the start
-// of the next section. At the end of data its numbers read as 0 and its lines
-// as empty text. Each stops the program with 201 for a value outside its field
-// and with 106 (or the DOS number of a failed read) as EndNumberRead does.
+// The identifying line, then the four sections after it, called in this
+// order. Each reads from the source's position, fills its one field of the
+// Universe, gives its account and leaves the source at the start of the next
+// section. At the end of data its numbers read as 0 and its lines as empty
+// text. Each stops the program with 201 for a value outside its field and with
+// 106 (or the DOS number of a failed read) as EndNumberRead does.
 
+// Reads the identifying line, leaving the source at the dock line. A first
+// line that is not the identifying line ends the run or stops the program (see
+// LoadDataFile) as soon as the characters read of it differ, so that a line
+// without end (a device, a binary file) is not read on.
+void ReadIdentifyingLine(MapReader& reader);
 // Drops 12 characters of label (taken raw, line ends and Ctrl-Z included),
-// reads the dock sector (0 to 1000) and discards the rest of the line; writes
+// reads the dock sector (0 to 1000) and discards the rest of the line; tells
 // "Space Dock location N", or "... unknown" for 0.
-void ReadDockLine(TextSource& source, std::int16_t& dockSector);
+void ReadDockLine(MapReader& reader, std::int16_t& dockSector);
 // Reads the note count (0 to 20), then that many note lines: a line with no
-// digit in its first five columns writes "Error with note " and the line and
+// digit in its first five columns gives "Error with note " and the line and
 // leaves its slot as it was; a note sector outside 1 to 1000 stops with 201.
-// Writes "Info for N notes ", N as read.
-void ReadNotes(TextSource& source, NoteList& notes);
+// Tells "Info for N notes ", N as read.
+void ReadNotes(MapReader& reader, NoteList& notes);
 // Reads the port count (0 to 400), then that many port lines of a sector
-// (1 to 1000) and three 16-bit figures into slots 1 to count. Writes
+// (1 to 1000) and three 16-bit figures into slots 1 to count. Tells
 // "Info for N ports".
-void ReadPortList(TextSource& source, PortList& ports);
-// Reads the marker line; when it differs, writes "Sector data missing?  Found "
+void ReadPortList(MapReader& reader, PortList& ports);
+// Reads the marker line; when it differs, tells "Sector data missing?  Found "
 // and the line and reads no sector. Else reads sector lines up to the end of
-// data, each filling its sector's record in place and writing
+// data, each filling its sector's record in place and telling
 // "bad data for sector S" for each exit outside 1 to 1000. Ends with
 // "Total of N sectors, P ports.".
-void ReadSectors(TextSource& source, Sector (&sectors)[kMaxSector + 1]);
+void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]);
 
 // Reads a note's sector number from `text`: spaces are skipped, digits
 // accumulate in 16-bit arithmetic (wrapping), anything else ends the walk.
-// Returns true when no digit was met; `value` is 0 then.
+// Returns true when a digit was met, `value` holding the number; false when
+// none was, `value` 0.
 bool ParseNoteSector(const char* text, std::size_t length, std::int16_t& value);
 
 }  // namespace universe

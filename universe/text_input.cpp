@@ -54,7 +54,7 @@ bool Refill(TextSource& source) {
             }
             // The screen output written before the read, or its echo, could
             // not be written: that is a failed console write, not a read.
-            if (status == platform::LineStatus::kWriteFailed) common::StopOnWriteFailure(error);
+            if (status == platform::LineStatus::kWriteFailed) common::StopOnWriteFailure(*source.program, error);
             if (status == platform::LineStatus::kFailed) source.osError = error;
             break;
         }
@@ -83,7 +83,8 @@ inline void Take(TextSource& source, unsigned char c) {
     source.lastTaken = c;
 }
 
-void BeginSource(TextSource& source, SourceKind kind, const char* name) {
+void BeginSource(const common::Program& program, SourceKind kind, const char* name, TextSource& source) {
+    source.program = &program;
     source.kind = kind;
     source.descriptor = -1;
     source.name = name;
@@ -97,12 +98,15 @@ void BeginSource(TextSource& source, SourceKind kind, const char* name) {
     source.tokenLine = 1;
     source.tokenLength = 0;
     source.numberByNumber = false;
+    source.note = nullptr;
 }
 
 // Stops the program when the operating system failed a read of this source.
+// The failure is the system's, not the data's: the source's note is not added.
 void StopOnReadFailure(TextSource& source) {
     if (source.osError == 0) return;
-    common::Message& explanation = common::NewExplanation();
+    static common::Message explanation;
+    common::ClearMessage(explanation);
     if (source.kind == SourceKind::kConsole) {
         common::AppendText(explanation, "cannot read standard input: ");
     } else {
@@ -110,7 +114,8 @@ void StopOnReadFailure(TextSource& source) {
         common::AppendText(explanation, "cannot read the map: ");
     }
     common::AppendText(explanation, platform::OsErrorText(source.osError));
-    common::RunError(platform::DosErrorNumber(source.osError, nullptr), common::Stop::kMapRead, explanation);
+    common::RunError(*source.program, platform::DosErrorNumber(source.osError, nullptr), common::Stop::kMapRead,
+                     explanation);
 }
 
 inline int HexDigitValue(unsigned char c) {
@@ -161,19 +166,20 @@ bool ParseToken(const char* token, std::size_t length, std::int32_t& value) {
 
 }  // namespace
 
-void OpenMemorySource(TextSource& source, const unsigned char* bytes, std::size_t count, const char* name) {
-    BeginSource(source, SourceKind::kMemory, name);
+void OpenMemorySource(const common::Program& program, const unsigned char* bytes, std::size_t count,
+                      const char* name, TextSource& source) {
+    BeginSource(program, SourceKind::kMemory, name, source);
     ResetPosition(source, bytes, count);
 }
 
-int OpenFileSource(TextSource& source, const char* name) {
-    BeginSource(source, SourceKind::kFile, name);
+int OpenFileSource(const common::Program& program, const char* name, TextSource& source) {
+    BeginSource(program, SourceKind::kFile, name, source);
     ResetPosition(source, fileBuffer, 0);
     return platform::OpenForReading(name, source.descriptor);
 }
 
-void OpenConsoleSource(TextSource& source) {
-    BeginSource(source, SourceKind::kConsole, "standard input");
+void OpenConsoleSource(const common::Program& program, TextSource& source) {
+    BeginSource(program, SourceKind::kConsole, "standard input", source);
     ResetPosition(source, consoleBuffer, 0);
 }
 
@@ -308,24 +314,24 @@ void BeginExplanation(const TextSource& source, long long line, common::Message&
     common::AppendText(message, ": ");
 }
 
-void EndNumberRead(TextSource& source, const char* what, const char* hint) {
+void EndNumberRead(TextSource& source, const char* what) {
     StopOnReadFailure(source);
     if (!source.badNumber) return;
-    common::Message& explanation = common::NewExplanation();
+    static common::Message explanation;
+    common::ClearMessage(explanation);
     BeginExplanation(source, source.tokenLine, explanation);
     common::AppendText(explanation, what);
     common::AppendText(explanation, " ");
     common::AppendQuoted(explanation, source.token, source.tokenLength);
     common::AppendText(explanation, " is not a number");
-    if (hint != nullptr) common::AppendText(explanation, hint);
-    common::RunError(106, common::Stop::kBadNumber, explanation);
+    StopOnData(source, 106, common::Stop::kBadNumber, explanation);
 }
 
-std::int32_t ReadField(TextSource& source, Field field, const char* hint) {
+void EndFieldRead(TextSource& source, Field field, std::int32_t value) {
     const FieldRule& rule = RuleOf(field);
-    std::int32_t value = ReadNumber(source);
     if (!InRange(field, value)) {
-        common::Message& explanation = common::NewExplanation();
+        static common::Message explanation;
+        common::ClearMessage(explanation);
         BeginExplanation(source, source.tokenLine, explanation);
         common::AppendText(explanation, rule.name);
         common::AppendText(explanation, " ");
@@ -339,9 +345,14 @@ std::int32_t ReadField(TextSource& source, Field field, const char* hint) {
             common::AppendText(explanation, " is outside ");
         }
         if (source.tokenLength != 0) AppendRange(explanation, field);
-        common::RunError(201, common::Stop::kFieldRange, explanation);
+        StopOnData(source, 201, common::Stop::kFieldRange, explanation);
     }
-    if (source.osError != 0 || source.badNumber) EndNumberRead(source, rule.name, hint);
+    if (source.osError != 0 || source.badNumber) EndNumberRead(source, rule.name);
+}
+
+std::int32_t ReadField(TextSource& source, Field field) {
+    std::int32_t value = ReadNumber(source);
+    EndFieldRead(source, field, value);
     return value;
 }
 
@@ -349,6 +360,17 @@ void AppendRange(common::Message& message, Field field) {
     common::AppendNumber(message, RuleOf(field).lowest);
     common::AppendText(message, " to ");
     common::AppendNumber(message, RuleOf(field).highest);
+}
+
+void EndExplanation(const TextSource& source, common::Message& message) {
+    if (source.note == nullptr) return;
+    common::AppendText(message, " ");
+    common::AppendText(message, source.note);
+}
+
+void StopOnData(const TextSource& source, int code, common::Stop stop, common::Message& explanation) {
+    EndExplanation(source, explanation);
+    common::RunError(*source.program, code, stop, explanation);
 }
 
 }  // namespace universe

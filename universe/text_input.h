@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "common/message.h"
+#include "common/program.h"
+#include "common/run_error.h"
 #include "universe/universe.h"
 
 namespace universe {
@@ -33,6 +35,7 @@ struct LineText {
 };
 
 struct TextSource {
+    const common::Program* program;     // how an explanation names the program, and how a stop ends it
     SourceKind           kind;
     int                  descriptor;    // open file (kFile)
     const char*          name;          // shown in explanations; the file name
@@ -47,14 +50,18 @@ struct TextSource {
     std::uint8_t         tokenLength;   // the last token's counted characters
     char                 token[kTokenLength];
     bool                 numberByNumber;  // no quick number lines (number_line.h): the reference reading
+    const char*          note;          // ends every explanation about the data; null for none
 };
 
-// Sources. The file and console sources read through fixed buffers of their own
-// in static storage; a memory source reads the caller's bytes in place.
-void OpenMemorySource(TextSource& source, const unsigned char* bytes, std::size_t count, const char* name);
+// Sources, each read on behalf of `program`, which words the explanations and
+// stops about it. The file and console sources read through fixed buffers of
+// their own in static storage; a memory source reads the caller's bytes in
+// place.
+void OpenMemorySource(const common::Program& program, const unsigned char* bytes, std::size_t count,
+                      const char* name, TextSource& source);
 // Opens `name` read-only. Returns 0, or the errno of the failed open.
-int OpenFileSource(TextSource& source, const char* name);
-void OpenConsoleSource(TextSource& source);
+int OpenFileSource(const common::Program& program, const char* name, TextSource& source);
+void OpenConsoleSource(const common::Program& program, TextSource& source);
 void CloseSource(TextSource& source);
 
 // The characters up to, not including, the next CR or the end of data, at most
@@ -85,14 +92,15 @@ void SkipBlanks(TextSource& source);
 
 // Ends a number read: stops the program when the read failed, with the
 // operating system's error number, or with 106 for a malformed token. `what`
-// names what was being read; `hint`, when not null, is added to the
-// explanation of a malformed token.
-void EndNumberRead(TextSource& source, const char* what, const char* hint = nullptr);
+// names what was being read.
+void EndNumberRead(TextSource& source, const char* what);
 
-// ReadNumber, the range test of the field it fills (a value outside the
-// field's range stops the program with 201, naming the field), then
-// EndNumberRead with `hint`.
-std::int32_t ReadField(TextSource& source, Field field, const char* hint = nullptr);
+// Ends the read of `value` into `field`: a value outside the field's range
+// stops the program with 201, naming the field; then EndNumberRead.
+void EndFieldRead(TextSource& source, Field field, std::int32_t value);
+
+// ReadNumber, then EndFieldRead.
+std::int32_t ReadField(TextSource& source, Field field);
 
 // Appends "lowest to highest" of the field's range.
 void AppendRange(common::Message& message, Field field);
@@ -101,5 +109,12 @@ void AppendRange(common::Message& message, Field field);
 // file or memory source (the name quoted as common::AppendFileName does),
 // nothing for the console.
 void BeginExplanation(const TextSource& source, long long line, common::Message& message);
+
+// Adds the source's note, when it has one, to the end of an explanation about
+// its data.
+void EndExplanation(const TextSource& source, common::Message& message);
+
+// EndExplanation, then the stop, as the source's program stops.
+[[noreturn]] void StopOnData(const TextSource& source, int code, common::Stop stop, common::Message& explanation);
 
 }  // namespace universe

@@ -319,8 +319,8 @@ TEST_F(TerminalRun, CtrlDAtTheFileNamePromptStartsFromEmptySpace) {
 // written.
 struct EndlessLoadCase {
     const char* label;
-    const char* map;              // the argument: a FIFO made in the scratch folder, or a device
-    bool        fifo;             // fed the head of map.dat, then one sector line over and over
+    const char* head;             // the FIFO's first bytes, then `line` over and over
+    const char* line;
     const char* waitFor;          // what the screen ends with before the pause, or nullptr
     const char* shownBeforeBreak;
 };
@@ -331,11 +331,8 @@ class CtrlCEndsTheLoad : public TerminalRun, public ::testing::WithParamInterfac
 
 TEST_P(CtrlCEndsTheLoad, OfAMapThatNeverEnds) {
     const EndlessLoadCase& c = GetParam();
-    if (c.fifo) {
-        const std::string map(kMap);
-        StartEndlessWriter(c.map, map.substr(0, map.find("1 2 2 3")), "1 1 2 -1 0\r\n");
-    }
-    Start({c.map});
+    StartEndlessWriter("endless.dat", c.head, c.line);
+    Start({"endless.dat"});
     if (c.waitFor != nullptr) {
         ASSERT_TRUE(ReadUntilScreenEndsWith(c.waitFor)) << "screen: " << screen_;
     }
@@ -348,11 +345,17 @@ TEST_P(CtrlCEndsTheLoad, OfAMapThatNeverEnds) {
     EXPECT_EQ(screen_, std::string(c.shownBeforeBreak) + "^C\r\r\n");
 }
 
+// The head of map.dat up to its first sector line.
+const std::string kHeadOfMap = std::string(kMap).substr(0, std::string(kMap).find("1 2 2 3"));
+
 INSTANTIATE_TEST_SUITE_P(
     EndlessMaps, CtrlCEndsTheLoad,
-    ::testing::Values(EndlessLoadCase {"AnEndlessFifo", "endless.dat", true, "Info for 0 ports\r\r\n",
+    ::testing::Values(EndlessLoadCase {"EndlessSectorLines", kHeadOfMap.c_str(), "1 1 2 -1 0\r\n", "Info for 0 ports\r\r\n",
                                        "Space Dock location 3\r\r\nInfo for 0 notes \r\r\nInfo for 0 ports\r\r\n"},
-                      EndlessLoadCase {"DevZero", "/dev/zero", false, nullptr, ""}),
+                      // Blanks without end where the dock's sector should be: the load
+                      // writes nothing at all.
+                      EndlessLoadCase {"EndlessBlanksBeforeTheDock", "::Zenthoria Data file::\r\nDock sector:", "  \t  ",
+                                       nullptr, ""}),
     [](const ::testing::TestParamInfo<EndlessLoadCase>& row) { return std::string(row.param.label); });
 
 // Stopped and resumed while it waits at a prompt (Ctrl-Z, then fg), the

@@ -51,13 +51,33 @@ TEST(Message, FileNamesAreQuotedOnlyWhenABlankOrAnUnshownByteIsInThem) {
         {"\x01x", "$'\\001''x'"},
         {"map\x7f", "'map'$'\\177'"},
         {"carte\xe9", "'carte'$'\\351'"},
-        {"", ""},
+        {"", "''"},
     };
     for (const auto& c : cases) {
         static common::Message message;
         common::ClearMessage(message);
         common::AppendFileName(message, c.name);
         EXPECT_STREQ(message.text, c.shown) << "name: " << c.name;
+    }
+}
+
+TEST(Message, OperandsAreAlwaysQuotedAsFileNamesAreWhenTheyMustBe) {
+    const struct {
+        const char* word;
+        const char* shown;
+    } cases[] = {
+        {"42", "'42'"},
+        {"--bogus", "'--bogus'"},
+        {"", "''"},
+        {"it's", "'it'\\''s'"},
+        {"1\n2", "'1'$'\\n''2'"},
+        {"\x01", "$'\\001'"},
+    };
+    for (const auto& c : cases) {
+        static common::Message message;
+        common::ClearMessage(message);
+        common::AppendOperand(message, c.word);
+        EXPECT_STREQ(message.text, c.shown) << "word: " << c.word;
     }
 }
 

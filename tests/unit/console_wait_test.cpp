@@ -12,6 +12,7 @@
 
 #include "common/console_out.h"
 #include "platform/console.h"
+#include "tests/unit/programs.h"
 #include "universe/text_input.h"
 
 namespace {
@@ -112,10 +113,10 @@ TEST(ConsoleWait, LinesTypedAheadGiveTheSameBytes) {
     close(STDOUT_FILENO);
     alarm(10);
     platform::SetUpConsole();
-    universe::OpenConsoleSource(console);
-    common::WriteText("answer? ");
+    universe::OpenConsoleSource(programs::kTrails, console);
+    common::WriteText(programs::kTrails, "answer? ");
     universe::ReadNumber(console);
-    common::FlushOutput();
+    common::FlushOutput(programs::kTrails);
     _exit(0);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/console_out.h"
+#include "tests/unit/programs.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ LoadResult LoadInChild(const std::string& map, bool numberByNumber) {
         std::memset(&loaded, 0, sizeof loaded);
         universe::ResetUniverse(loaded);
         universe::TextSource source;
-        universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "m.dat");
+        universe::OpenMemorySource(programs::kTrails, reinterpret_cast<const unsigned char*>(map.data()), map.size(),
+                                   "m.dat", source);
         source.numberByNumber = numberByNumber;
         universe::ReadDataSource(source, loaded);
-        common::FlushOutput();
+        common::FlushOutput(programs::kTrails);
         const char* bytes = reinterpret_cast<const char*>(&loaded);
         for (std::size_t done = 0; done < sizeof loaded;) {
             ssize_t n = write(STDOUT_FILENO, bytes + done, sizeof loaded - done);
@@ -103,29 +105,29 @@ TEST(LoadBothWays, EveryFieldAtAndBeyondItsLimitsWhereverTheLineStands) {
 TEST(ParseNoteSector, ReadsDigitsAndSpacesUntilAnythingElse) {
     const struct {
         const char* columns;
-        bool noNumber;
+        bool number;
         std::int16_t value;
     } cases[] = {
-        {"    2", false, 2},
-        {"   17", false, 17},
-        {"12 fi", false, 12},     // not right-aligned: still 12
-        {"5 100", false, 5100},   // digits of the text join the number
-        {"1 2  ", false, 12},
-        {"1x2  ", false, 1},
-        {"     ", true, 0},
-        {"", true, 0},
-        {"x1   ", true, 0},
-        {"-5   ", true, 0},
-        {"\t5   ", true, 0},
-        {"66536", false, 1000},   // 2 to the 16th above 1000 wraps to it
-        {"65536", false, 0},
-        {"40000", false, -25536},
-        {"00000", false, 0},
+        {"    2", true, 2},
+        {"   17", true, 17},
+        {"12 fi", true, 12},     // not right-aligned: still 12
+        {"5 100", true, 5100},   // digits of the text join the number
+        {"1 2  ", true, 12},
+        {"1x2  ", true, 1},
+        {"     ", false, 0},
+        {"", false, 0},
+        {"x1   ", false, 0},
+        {"-5   ", false, 0},
+        {"\t5   ", false, 0},
+        {"66536", true, 1000},   // 2 to the 16th above 1000 wraps to it
+        {"65536", true, 0},
+        {"40000", true, -25536},
+        {"00000", true, 0},
     };
     for (const auto& c : cases) {
         std::int16_t value = 99;
-        bool noNumber = universe::ParseNoteSector(c.columns, std::strlen(c.columns), value);
-        EXPECT_EQ(noNumber, c.noNumber) << '"' << c.columns << '"';
+        bool number = universe::ParseNoteSector(c.columns, std::strlen(c.columns), value);
+        EXPECT_EQ(number, c.number) << '"' << c.columns << '"';
         EXPECT_EQ(value, c.value) << '"' << c.columns << '"';
     }
 }

@@ -11,6 +11,7 @@
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
 #include "tests/unit/map_loading.h"
+#include "tests/unit/programs.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
@@ -33,7 +34,7 @@ int PlainCount(const universe::Universe& u, int t) {
     return n;
 }
 
-void Load(const std::string& text) { maptest::LoadMapText(text, source, loaded); }
+void Load(const std::string& text) { maptest::LoadMapText(programs::kTrails, text, source, loaded); }
 
 int DeadEnds(const universe::Universe& u) {
     int n = 0;

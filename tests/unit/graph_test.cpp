@@ -22,6 +22,7 @@
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "tests/unit/map_loading.h"
+#include "tests/unit/programs.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
@@ -70,8 +71,7 @@ void SetMap(const std::vector<SectorLine>& lines, int dock = 0) {
 }
 
 void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
-    maptest::LoadMapText(mapgen::MapText(mapgen::Generate(shape, seed)), source, theUniverse);
-    common::FlushOutput();
+    maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::Generate(shape, seed)), source, theUniverse);
     ReadPlainExits();
 }
 
@@ -533,7 +533,7 @@ std::string ReadFile(const std::string& path) {
 
 // The picture of the listed doors, as the program writes it to stdout.
 std::string DotText() {
-    common::FlushOutput();
+    common::FlushOutput(programs::kMap);
     std::fflush(stdout);
     std::string path = testing::TempDir() + "graph_test_pockets_" + std::to_string(getpid()) + ".dot";
     int saved = dup(STDOUT_FILENO);
@@ -541,8 +541,8 @@ std::string DotText() {
     EXPECT_GE(file, 0);
     dup2(file, STDOUT_FILENO);
     close(file);
-    graph::WritePocketsDot(theUniverse.sectors, theGraph, dominators, doorList);
-    common::FlushOutput();
+    graph::WritePocketsDot(programs::kMap, theUniverse.sectors, theGraph, dominators, doorList);
+    common::FlushOutput(programs::kMap);
     dup2(saved, STDOUT_FILENO);
     close(saved);
     std::string text = ReadFile(path);

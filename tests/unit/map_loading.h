@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/program.h"
 #include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
@@ -19,11 +20,14 @@ inline const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
                                     {"corridors", mapgen::Shape::kCorridors},
                                     {"worst", mapgen::Shape::kWorst}};
 
-// Reads `text`, named "generated", into `into`, emptied first, through `source`.
-inline void LoadMapText(const std::string& text, universe::TextSource& source, universe::Universe& into) {
+// Reads `text`, named "generated", into `into`, emptied first, through `source`,
+// as `program` reads a map.
+inline void LoadMapText(const common::Program& program, const std::string& text, universe::TextSource& source,
+                        universe::Universe& into) {
     into = universe::Universe {};
     universe::ResetUniverse(into);
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "generated");
+    universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                               "generated", source);
     universe::ReadDataSource(source, into);
 }
 

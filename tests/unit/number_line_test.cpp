@@ -4,6 +4,8 @@
 // must take every line of its form whose line end lies in the buffer.
 #include "universe/number_line.h"
 
+#include "tests/unit/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +50,8 @@ void Finish(const TextSource& source, const unsigned char* bytes, Outcome& outco
 // The source over `visible` bytes of `held`, moved past the first line when
 // there is a line before the one tested, then past the blanks.
 void OpenAt(TextSource& source, const std::string& held, std::size_t visible, bool lineBefore) {
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(held.data()), visible, "mem");
+    universe::OpenMemorySource(programs::kTrails, reinterpret_cast<const unsigned char*>(held.data()), visible, "mem",
+                               source);
     if (lineBefore) universe::SkipToNextLine(source);
     universe::SkipBlanks(source);
 }

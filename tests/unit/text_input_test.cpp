@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/unit/programs.h"
+
 namespace {
 
 using universe::TextSource;
@@ -15,8 +17,8 @@ std::string heldBytes;
 
 void Open(TextSource& source, const std::string& bytes) {
     heldBytes = bytes;
-    universe::OpenMemorySource(source, reinterpret_cast<const unsigned char*>(heldBytes.data()), heldBytes.size(),
-                               "mem");
+    universe::OpenMemorySource(programs::kTrails, reinterpret_cast<const unsigned char*>(heldBytes.data()),
+                               heldBytes.size(), "mem", source);
 }
 
 // The rest of the source, as ReadChar sees it.

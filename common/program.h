@@ -1,0 +1,31 @@
+// What sets one program of the project apart from the other where they share
+// code: the name its explanation lines begin with, how a stop ends it, and what
+// its map reader tells about a load. Each program builds its record in main and
+// hands it down; nothing here or below keeps a default.
+#pragma once
+
+#include <cstdint>
+
+namespace common {
+
+// How a stop ends the program: with the DOS report "Runtime error NNN at
+// SSSS:OOOO." and the error number as exit status, or as a Unix tool ends on
+// trouble, with the explanation line alone and kUnixTroubleStatus.
+enum class StopStyle : std::uint8_t { kDosReport, kUnixStatus };
+
+constexpr int kUnixTroubleStatus = 2;
+
+// What a load tells about the map. kConsoleAccount: the account of each
+// section on the console (dock, notes, ports, totals, and the lines about a bad
+// note, a bad exit or a missing sector marker), and a wrong first line ends the
+// run normally. kWarnings: nothing on the console; those three become warning
+// lines on standard error, and a wrong first line is a stop like any other.
+enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings };
+
+struct Program {
+    const char* name;         // begins every explanation line: "NAME: ..."
+    StopStyle   stopStyle;
+    LoadReport  loadReport;
+};
+
+}  // namespace common
