@@ -2,6 +2,7 @@
 #include "analysis/trails.h"
 
 #include "common/console_out.h"
+#include "universe/sector_walk.h"
 
 namespace analysis {
 
@@ -9,20 +10,9 @@ namespace {
 
 using universe::kMaxSector;
 
-// visitMarks[s][k] holds the generation of the last walk that stood on corridor
-// sector s having come from the sector in its slot 1 (k = 1) or not (k = 0).
-// A new generation per walk means the table needs no clearing between walks;
-// with sixteen-bit marks (4 KB) it is cleared once every 65535 walks.
-std::uint16_t visitMarks[kMaxSector + 1][2];
-std::uint16_t lastGeneration = 0;
-
-std::uint16_t NewGeneration() {
-    if (++lastGeneration == 0) {
-        for (auto& marks : visitMarks) marks[0] = marks[1] = 0;
-        lastGeneration = 1;
-    }
-    return lastGeneration;
-}
+// Slot 2 s + k is marked when the walk has stood on corridor sector s having
+// come from the sector in its slot 1 (k = 1) or not (k = 0).
+universe::VisitMarks<2 * (kMaxSector + 1)> corridorVisits;
 
 }  // namespace
 
@@ -30,17 +20,16 @@ void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& wa
     walk.previous = s;
     walk.current = universe.sectors[s].exits[0];
     walk.length = 1;
-    walk.generation = NewGeneration();
+    universe::BeginVisits(corridorVisits);
 }
 
 bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk) {
     if (!universe::IsValidSector(walk.current)) return false;
     const universe::Sector& sector = universe.sectors[walk.current];
     if (sector.exitCount != 2) return false;
-    int cameFromFirstExit = sector.exits[0] == walk.previous ? 1 : 0;
-    std::uint16_t& mark = visitMarks[walk.current][cameFromFirstExit];
-    if (mark == walk.generation) return false;
-    mark = walk.generation;
+    int slot = 2 * walk.current + (sector.exits[0] == walk.previous ? 1 : 0);
+    if (universe::Visited(corridorVisits, slot)) return false;
+    universe::MarkVisited(corridorVisits, slot);
     return true;
 }
 

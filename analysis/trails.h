@@ -28,11 +28,11 @@ struct TrailStats {
 };
 
 // One walk along a trail, shared by the measuring and the printing of trails.
+// One walk runs at a time: a new one forgets the visits of the last.
 struct TrailWalk {
     std::int16_t  previous;    // the sector the walk came from
     std::int16_t  current;     // the sector the walk has reached
     std::int16_t  length;      // steps taken so far
-    std::uint16_t generation;  // marks this walk's visits
 };
 
 // Starts the walk of dead end `s` (1 to 1000): it stands on `s`, length 1,

@@ -2,13 +2,15 @@
 // equally short ones.
 #include "graph/graph.h"
 
+#include "universe/sector_walk.h"
+
 namespace graph {
 
 namespace {
 
 using universe::kMaxSector;
 
-std::int16_t queue[kMaxSector];
+universe::SectorQueue queue;
 std::int16_t jumpsToGoal[kMaxSector + 1];   // -1 where no chain of exits leads to the goal
 
 }  // namespace
@@ -19,17 +21,16 @@ bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Cour
 
     // Breadth-first backwards from the goal along entries, until `from` is met.
     for (auto& jumps : jumpsToGoal) jumps = -1;
-    int head = 0;
-    int tail = 0;
+    universe::ClearQueue(queue);
     jumpsToGoal[to] = 0;
-    queue[tail++] = to;
-    while (head < tail && jumpsToGoal[from] < 0) {
-        std::int16_t s = queue[head++];
+    universe::Enqueue(queue, to);
+    while (!universe::QueueEmpty(queue) && jumpsToGoal[from] < 0) {
+        std::int16_t s = universe::Dequeue(queue);
         for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
             std::int16_t previous = graph.entryFrom[e];
             if (jumpsToGoal[previous] >= 0) continue;
             jumpsToGoal[previous] = static_cast<std::int16_t>(jumpsToGoal[s] + 1);
-            queue[tail++] = previous;
+            universe::Enqueue(queue, previous);
         }
     }
     if (jumpsToGoal[from] < 0) return false;

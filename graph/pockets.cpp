@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "universe/sector_walk.h"
+
 namespace graph {
 
 namespace {
@@ -11,43 +13,32 @@ namespace {
 using universe::kMaxSector;
 
 // Breadth-first search from the door inside the pocket. A sector's distance
-// counts when its mark holds the search's generation, so nothing is cleared
-// between searches.
-std::int16_t queue[kMaxSector];
+// counts when it is marked in the search.
+universe::SectorQueue queue;
 std::int16_t distance[kMaxSector + 1];
-std::uint16_t seenMark[kMaxSector + 1];
-std::uint16_t lastGeneration = 0;
+universe::SectorMarks seen;
 
 // The unreachable sectors with an exit into the pocket.
 std::int16_t entrySources[kMaxSector];
 
-std::uint16_t NewGeneration() {
-    if (++lastGeneration == 0) {
-        for (auto& mark : seenMark) mark = 0;
-        lastGeneration = 1;
-    }
-    return lastGeneration;
-}
-
 // The most jumps from the door to a sector of its pocket, each along a
 // shortest chain that stays inside the pocket.
 std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, std::int16_t door) {
-    std::uint16_t generation = NewGeneration();
-    int head = 0;
-    int tail = 0;
+    universe::BeginVisits(seen);
+    universe::ClearQueue(queue);
     std::int16_t deepest = 0;
-    seenMark[door] = generation;
+    universe::MarkVisited(seen, door);
     distance[door] = 0;
-    queue[tail++] = door;
-    while (head < tail) {
-        std::int16_t s = queue[head++];
+    universe::Enqueue(queue, door);
+    while (!universe::QueueEmpty(queue)) {
+        std::int16_t s = universe::Dequeue(queue);
         if (distance[s] > deepest) deepest = distance[s];
         for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
             std::int16_t to = graph.exitTo[e];
-            if (seenMark[to] == generation || !InPocket(dominators, door, to)) continue;
-            seenMark[to] = generation;
+            if (universe::Visited(seen, to) || !InPocket(dominators, door, to)) continue;
+            universe::MarkVisited(seen, to);
             distance[to] = static_cast<std::int16_t>(distance[s] + 1);
-            queue[tail++] = to;
+            universe::Enqueue(queue, to);
         }
     }
     return deepest;
@@ -73,14 +64,14 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
 
     // Only the door and unreachable sectors have exits into a pocket: a chain
     // from the start through any other sector would pass the door by.
-    std::uint16_t generation = NewGeneration();
+    universe::BeginVisits(seen);
     int sources = 0;
     for (int i = 0; i < pocket.size; ++i) {
         std::int16_t x = pocket.sectors[i];
         for (int e = graph.entryStart[x]; e < graph.entryStart[x + 1]; ++e) {
             std::int16_t from = graph.entryFrom[e];
-            if (dominators.reachable[from] || seenMark[from] == generation) continue;
-            seenMark[from] = generation;
+            if (dominators.reachable[from] || universe::Visited(seen, from)) continue;
+            universe::MarkVisited(seen, from);
             entrySources[sources++] = from;
         }
     }

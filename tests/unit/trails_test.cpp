@@ -105,6 +105,19 @@ TEST(TrailWalk, GivesTheSameLengthsAcrossTheWrapOfItsVisitMarks) {
     }
 }
 
+// A walk 65535 walks after another has that walk's generation again; the wrap
+// in between must have cleared the marks the first walk left, from either side
+// of a corridor, or the second walk ends where the first had stood.
+TEST(TrailWalk, AWalkOfTheSameGenerationAfterTheWrapIsNotEndedByOldMarks) {
+    // Dead end 3 stands on 1 (from its second exit) and on 2 (from its first);
+    // dead end 10's trail shares no sector with it.
+    const Universe& u = Build({{1, {2, 3}}, {2, {1, 3}}, {3, {1}},
+                               {10, {11}}, {11, {12, 10}}, {12, {11, 13}}, {13, {9, 9, 9}}});
+    ASSERT_EQ(analysis::TrailLength(u, 3), 3);
+    for (int walk = 1; walk < 65535; ++walk) ASSERT_EQ(analysis::TrailLength(u, 10), 3) << "walk " << walk;
+    EXPECT_EQ(analysis::TrailLength(u, 3), 3);
+}
+
 TEST(TrailStats, CountsEveryDeadEndAndKeepsTheLongest) {
     analysis::TrailStats stats;
     const Universe& empty = Build({});
