@@ -68,7 +68,10 @@ CheckInstalledTree() {
 
   local listing
   listing=$(cd "$doc" && timeout 30 "$top/bin/zenthoria-map" pockets sol-frontier.dat 2>&1)
-  if [ "$listing" != "$(cat "$source/tests/e2e/map-cases/example-pockets/expected.out")" ]; then
+  # The example's pockets as the transcript table gives them.
+  local expected
+  expected=$(sed -n '/^\$ pockets sol-frontier.dat$/,/^$/s/^> //p' "$source/tests/e2e/map_runs.table")
+  if [ -z "$expected" ] || [ "$listing" != "$expected" ]; then
     echo "the installed zenthoria-map does not list the installed example's pockets as its transcript shows:"
     echo "$listing" | head -n 10
     failed=1

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Transcripts of zenthoria-map from a table: each run's exact standard output,
+# standard error and exit status.
+#   map_runs.sh PROGRAM TABLE MAPS EXAMPLES
+#
+# Every run is made in a scratch folder holding the maps of MAPS and the
+# example maps of EXAMPLES (*.dat), so the names in messages are as given.
+# The table is a list of runs, each
+#   $ ARGS          the command line after the program's name, as shell words
+#   > LINE ...      its standard output, line by line (">" alone: an empty line)
+#   ! LINE ...      its standard error, line by line (none: it must be empty)
+#   ? STATUS        its exit status (absent: 0)
+# Any other line (a comment, a blank line) is not read.
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+table=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+maps=$(cd "$3" && pwd)
+examples=$(cd "$4" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failed=0
+runs=0
+args=""
+out=""
+err=""
+status=0
+
+# Runs the run gathered so far, if any, and compares.
+Check() {
+  [ -n "$args" ] || return 0
+  runs=$((runs + 1))
+  local folder=$scratch/run$runs
+  mkdir "$folder"
+  cp "$maps"/* "$folder"/
+  cp "$examples"/*.dat "$folder"/
+  local words
+  eval "words=($args)"
+  (cd "$folder" && timeout 20 "$program" "${words[@]}" < /dev/null > actual.out 2> actual.err)
+  local got=$?
+  printf '%s' "$out" > "$folder/expected.out"
+  printf '%s' "$err" > "$folder/expected.err"
+  if ! cmp -s "$folder/expected.out" "$folder/actual.out" || ! cmp -s "$folder/expected.err" "$folder/actual.err" ||
+     [ "$got" != "$status" ]; then
+    echo "\$ $args"
+    diff "$folder/expected.out" "$folder/actual.out" | sed 's/^/  stdout /' | head -n 20
+    diff "$folder/expected.err" "$folder/actual.err" | sed 's/^/  stderr /' | head -n 10
+    [ "$got" != "$status" ] && echo "  exit status $got, expected $status"
+    failed=1
+  fi
+}
+
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in
+    '$ '*) Check; args=${line#\$ }; out=""; err=""; status=0 ;;
+    '> '*) out+="${line#> }"$'\n' ;;
+    '>') out+=$'\n' ;;
+    '! '*) err+="${line#! }"$'\n' ;;
+    '? '*) status=${line#\? } ;;
+  esac
+done < "$table"
+Check
+[ "$runs" -gt 0 ] || { echo "no runs in $table"; exit 1; }
+exit $failed
