@@ -6,7 +6,7 @@
 #   make test-large  the large-map test alone (a map of hundreds of MB, streamed)
 CHECK_JOBS ?= 4
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS := map keyboard
+FUZZ_TARGETS := map commands keyboard
 
 .PHONY: test-asan test-clang fuzz coverage test-large
 

@@ -87,14 +87,17 @@ const Command kCommands[] = {
     {"course", CommandKind::kCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
 };
 
-// The command of a row, run on the request; returns the exit status.
-int RunCommand(CommandKind kind, const common::Program& program, const Request& request) {
+// The command of a row, run on the request and the loaded map; returns the
+// exit status.
+int RunCommand(CommandKind kind, const common::Program& program, const Request& request, const LoadedMap& map) {
     switch (kind) {
-        case CommandKind::kPockets: return RunPockets(program, request);
-        case CommandKind::kCourse: return RunCourse(program, request);
+        case CommandKind::kPockets: return RunPockets(program, request, map);
+        case CommandKind::kCourse: return RunCourse(program, request, map);
     }
     return kStatusNone;
 }
+
+LoadedMap theMap;
 
 // [SECTION] Usage
 
@@ -385,7 +388,8 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
     for (int i = 1; i < command->operandCount; ++i) {
         request.sectors[i - 1] = ParseSector(program, command->operandNames[i], given.operands[1 + i]);
     }
-    return RunCommand(command->kind, program, request);
+    LoadMap(program, request.mapName, theMap);
+    return RunCommand(command->kind, program, request, theMap);
 }
 
 }  // namespace map_app

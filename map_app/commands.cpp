@@ -12,18 +12,10 @@ namespace map_app {
 
 namespace {
 
-universe::Universe theUniverse;
-graph::ExitGraph theGraph;
 graph::Dominators theDominators;
 graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
-
-void LoadMap(const common::Program& program, const char* name) {
-    universe::ResetUniverse(theUniverse);
-    universe::LoadDataFile(program, name, universe::NameOrigin::kCommandLine, theUniverse);
-    graph::BuildExitGraph(theUniverse.sectors, theGraph);
-}
 
 void WriteLineFeed(const common::Program& program) { common::WriteChars(program, "\n", 1); }
 
@@ -75,16 +67,27 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
 
 }  // namespace
 
-int RunPockets(const common::Program& program, const Request& request) {
-    LoadMap(program, request.mapName);
-    std::int16_t start = graph::ChooseStart(theUniverse.dockSector, request.from);
-    graph::ComputeDominators(theGraph, start, theDominators);
+void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
+    universe::ResetUniverse(map.universe);
+    universe::LoadDataFile(program, name, universe::NameOrigin::kCommandLine, map.universe);
+    graph::BuildExitGraph(map.universe.sectors, map.graph);
+}
+
+void ReadMap(universe::TextSource& source, LoadedMap& map) {
+    universe::ResetUniverse(map.universe);
+    universe::ReadDataSource(source, map.universe);
+    graph::BuildExitGraph(map.universe.sectors, map.graph);
+}
+
+int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {
+    std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
+    graph::ComputeDominators(map.graph, start, theDominators);
     graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
     if (request.dot) {
-        graph::WritePocketsDot(program, theUniverse.sectors, theGraph, theDominators, theDoors);
+        graph::WritePocketsDot(program, map.universe.sectors, map.graph, theDominators, theDoors);
     } else {
         for (int i = 0; i < theDoors.count; ++i) {
-            graph::DescribePocket(theUniverse.sectors, theGraph, theDominators, theDoors.doors[i], thePocket);
+            graph::DescribePocket(map.universe.sectors, map.graph, theDominators, theDoors.doors[i], thePocket);
             WritePocket(program, thePocket);
         }
         WriteCount(program, theDoors.count, " pocket", " pockets");
@@ -99,9 +102,8 @@ int RunPockets(const common::Program& program, const Request& request) {
     return theDoors.count > 0 ? kStatusFound : kStatusNone;
 }
 
-int RunCourse(const common::Program& program, const Request& request) {
-    LoadMap(program, request.mapName);
-    if (!graph::FindCourse(theGraph, request.sectors[0], request.sectors[1], theCourse)) {
+int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map) {
+    if (!graph::FindCourse(map.graph, request.sectors[0], request.sectors[1], theCourse)) {
         common::Message explanation;
         common::ClearMessage(explanation);
         common::AppendText(explanation, "no course from ");

@@ -1,12 +1,14 @@
-// The two commands of zenthoria-map: the pockets of a map and the shortest
-// course between two of its sectors. Each loads the map (warnings on standard
-// error, a stop on a map that cannot be read), writes its result on standard
-// output with LF line ends and returns the exit status.
+// The commands of zenthoria-map: the pockets of a map and the shortest course
+// between two of its sectors. Each runs on the loaded map, writes its result on
+// standard output with LF line ends and returns the exit status.
 #pragma once
 
 #include <cstdint>
 
 #include "common/program.h"
+#include "graph/graph.h"
+#include "universe/text_input.h"
+#include "universe/universe.h"
 
 namespace map_app {
 
@@ -26,13 +28,26 @@ struct Request {
     std::int16_t sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
 };
 
+// The map as every command reads it: the tables the reader filled, and the
+// exits as a graph.
+struct LoadedMap {
+    universe::Universe universe;
+    graph::ExitGraph   graph;
+};
+
+// Loads the map named `name` as `program` loads maps (warnings on standard
+// error, a stop on a map that cannot be read) into `map`.
+void LoadMap(const common::Program& program, const char* name, LoadedMap& map);
+// The same from a source already opened.
+void ReadMap(universe::TextSource& source, LoadedMap& map);
+
 // One line per listed pocket with the lines about its ways in, ways out and
 // unexplored sectors, then the count; or the Graphviz picture under --dot.
 // Returns kStatusFound when a pocket is listed, else kStatusNone.
-int RunPockets(const common::Program& program, const Request& request);
+int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map);
 
 // "20 > 21 > 22  (2 jumps)"; when there is no course, the explanation on
 // standard error alone. Returns kStatusFound or kStatusNone.
-int RunCourse(const common::Program& program, const Request& request);
+int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map);
 
 }  // namespace map_app
