@@ -161,8 +161,33 @@ std::int16_t CountEntries(const universe::Universe& universe, std::int16_t t) {
     return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
 }
 
+std::int16_t CountEntriesPlain(const universe::Universe& universe, std::int16_t t) {
+    int n = 0;
+    for (int i = 1; i <= universe::kMaxSector; ++i) {
+        const universe::Sector& sector = universe.sectors[i];
+        for (int j = 0; j < sector.exitCount; ++j) n += sector.exits[j] == t ? 1 : 0;
+    }
+    return static_cast<std::int16_t>(n);
+}
+
 std::int16_t CountEntriesNarrow(const universe::Universe& universe, std::int16_t t) {
     return static_cast<std::int16_t>(CountWithNarrowLanes(universe, t));
+}
+
+bool WideEntryCountRuns() {
+#ifdef ZENTHORIA_WIDE_LANES
+    return WideLanes();
+#else
+    return false;
+#endif
+}
+
+std::int16_t CountEntriesWide(const universe::Universe& universe, std::int16_t t) {
+#ifdef ZENTHORIA_WIDE_LANES
+    return static_cast<std::int16_t>(CountWithWideLanes(universe, t));
+#else
+    return CountEntriesNarrow(universe, t);
+#endif
 }
 
 }  // namespace analysis

@@ -66,7 +66,7 @@ void ComputeTrailStats(const universe::Universe& universe, TrailStats& stats) {
 
 void PrintTrailStats(const common::Program& program, const TrailStats& stats) {
     common::WriteLine(program, "length of trail to dead end sectors:");
-    int shown = stats.longestTrail > kMaxTrail ? stats.longestTrail : kMaxTrail;
+    int shown = stats.longestTrail > kTableTrails ? stats.longestTrail : kTableTrails;
     for (int i = 1; i <= shown; ++i) {
         common::WriteNumberRight(program, i, 2);
         common::WriteText(program, ": ");

@@ -17,14 +17,15 @@
 
 namespace analysis {
 
-constexpr int kMaxTrail = 8;   // lengths the table always shows
 // The longest trail the walk can take: the dead end and every corridor sector
 // stood on once from each kind of exit.
-constexpr int kLongestPossibleTrail = 2 * universe::kMaxSector + 1;
+constexpr int kMaxTrail = 2 * universe::kMaxSector + 1;
+// The trail lengths the table always shows, 1 to 8; a longer trail widens it.
+constexpr int kTableTrails = 8;
 
 struct TrailStats {
-    std::int16_t longestTrail;                              // 0 when there is no dead end
-    std::int16_t trailCounts[kLongestPossibleTrail + 1];    // counter i: dead ends of trail length i
+    std::int16_t longestTrail;                   // 0 when there is no dead end
+    std::int16_t trailCounts[kMaxTrail + 1];     // counter i: dead ends of trail length i, 1 to kMaxTrail
 };
 
 // One walk along a trail, shared by the measuring and the printing of trails.

@@ -58,7 +58,7 @@ inline void RequireStatsConsistent(const universe::Universe& u, const analysis::
     int counted = stats.trailCounts[0];
     Require(counted == 0);
     int longest = 0;
-    for (int i = 1; i <= analysis::kLongestPossibleTrail; ++i) {
+    for (int i = 1; i <= analysis::kMaxTrail; ++i) {
         counted += stats.trailCounts[i];
         if (stats.trailCounts[i] > 0) longest = i;
     }

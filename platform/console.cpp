@@ -140,6 +140,7 @@ void WaitUntilReadable(int descriptor, bool showOnResume) {
             resumed = 0;
             if (showOnResume) ShowOpenLineAgain();
         }
+        AtWaitArmed();
         if (ppoll(&input, 1, nullptr, &waitMask) >= 0 || errno != EINTR) break;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -183,6 +184,8 @@ int FillInput() {
 void CheckBreak() {
     if (breakRecorded) EndWithBreak();
 }
+
+__attribute__((weak)) void AtWaitArmed() {}
 
 void WaitForData(int descriptor) { WaitUntilReadable(descriptor, false); }
 

@@ -67,6 +67,13 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
 // kConsoleLineLength bytes of code 32 to 255, so that some were not kept.
 bool ConsoleLineWasCut();
 
+// A seam for the tests of the waits: called in every wait for input, with the
+// break and resume signals blocked, after their flags have been tested and
+// just before the wait begins, where a signal that arrives must still end or
+// wake the wait. The program's own does nothing; a test program defines one
+// of its own, which the linker takes in its place.
+void AtWaitArmed();
+
 // Ends the process with `status`. Output not yet flushed is lost.
 [[noreturn]] void EndProcess(int status);
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -100,6 +101,52 @@ TEST(LoadBothWays, EveryFieldAtAndBeyondItsLimitsWhereverTheLineStands) {
         ExpectSameBothWays(std::string(kHead) + "3\r\n" + line + "\r\n6 1 1 1\r\n7 2 2 2\r\n" + tail,
                            std::string("port line first of three: ") + line);
     }
+}
+
+// Every note slot and every port slot filled, each with values of its own:
+// a table one slot too short would let the last note or port spill into the
+// next field, which the stored values then show.
+TEST(LoadFullTables, StoresEveryNoteAndEveryPortInItsOwnSlot) {
+    std::string map = "::Zenthoria Data file::\r\nDock sector: 999\r\n20\r\n";
+    for (int i = 1; i <= universe::kMaxNotes; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%5d note number %d, its own text\r\n", 40 * i, i);
+        map += line;
+    }
+    map += "400\r\n";
+    for (int i = 1; i <= universe::kMaxPorts; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%d %d %d %d\r\n", 1001 - i, i, -i, 30000 + i);
+        map += line;
+    }
+    map += "Sector data starts here...\r\n1000 1 999 8 -7\r\n";
+    universe::TextSource source;
+    universe::OpenMemorySource(programs::kMap, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "full.dat",
+                               source);
+    universe::ResetUniverse(loaded);
+    universe::ReadDataSource(source, loaded);
+
+    EXPECT_EQ(loaded.dockSector, 999);
+    ASSERT_EQ(loaded.notes.count, universe::kMaxNotes);
+    for (int i = 1; i <= universe::kMaxNotes; ++i) {
+        const universe::Note& note = loaded.notes.items[i];
+        EXPECT_EQ(note.sector, 40 * i) << "note " << i;
+        EXPECT_EQ(std::string(note.text.chars, note.text.length), "note number " + std::to_string(i) + ", its own text")
+            << "note " << i;
+    }
+    ASSERT_EQ(loaded.ports.count, universe::kMaxPorts);
+    for (int i = 1; i <= universe::kMaxPorts; ++i) {
+        const universe::PortEntry& port = loaded.ports.items[i];
+        EXPECT_EQ(port.sector, 1001 - i) << "port " << i;
+        EXPECT_EQ(port.figures[0], i) << "port " << i;
+        EXPECT_EQ(port.figures[1], -i) << "port " << i;
+        EXPECT_EQ(port.figures[2], 30000 + i) << "port " << i;
+    }
+    const universe::Sector& last = loaded.sectors[universe::kMaxSector];
+    EXPECT_EQ(last.exitCount, 1);
+    EXPECT_EQ(last.exits[0], 999);
+    EXPECT_EQ(last.portClass, 8);
+    EXPECT_EQ(last.extraValue, -7);
 }
 
 TEST(ParseNoteSector, ReadsDigitsAndSpacesUntilAnythingElse) {

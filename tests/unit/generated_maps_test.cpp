@@ -26,14 +26,6 @@ analysis::TrailStats stats;
 universe::TextSource source;
 
 // The exits into `t` counted one slot at a time.
-int PlainCount(const universe::Universe& u, int t) {
-    int n = 0;
-    for (int i = 1; i <= universe::kMaxSector; ++i) {
-        for (int j = 0; j < u.sectors[i].exitCount; ++j) n += u.sectors[i].exits[j] == t ? 1 : 0;
-    }
-    return n;
-}
-
 void Load(const std::string& text) { maptest::LoadMapText(programs::kTrails, text, source, loaded); }
 
 int DeadEnds(const universe::Universe& u) {
@@ -90,8 +82,8 @@ TEST(GeneratedMaps, MaximalIsAFullUniverseWithTrailsOfEveryLengthUpToEight) {
         EXPECT_EQ(map.ports.size(), 400u);
         Load(mapgen::MapText(map));
         analysis::ComputeTrailStats(loaded, stats);
-        EXPECT_EQ(stats.longestTrail, analysis::kMaxTrail);
-        for (int length = 1; length <= analysis::kMaxTrail; ++length) EXPECT_GT(stats.trailCounts[length], 0) << length;
+        EXPECT_EQ(stats.longestTrail, analysis::kTableTrails);
+        for (int length = 1; length <= analysis::kTableTrails; ++length) EXPECT_GT(stats.trailCounts[length], 0) << length;
         int deadEnds = DeadEnds(loaded);
         EXPECT_GE(deadEnds, 80);
         EXPECT_LE(deadEnds, 120);
@@ -118,7 +110,7 @@ TEST(GeneratedMaps, MaximalIsAFullUniverseWithTrailsOfEveryLengthUpToEight) {
 TEST(GeneratedMaps, CorridorsHoldLongTrailsAndRingsThatTheWalkLeaves) {
     Load(mapgen::MapText(mapgen::Generate(mapgen::Shape::kCorridors, 1)));
     analysis::ComputeTrailStats(loaded, stats);
-    EXPECT_GT(stats.longestTrail, analysis::kMaxTrail);
+    EXPECT_GT(stats.longestTrail, analysis::kTableTrails);
     int oneWay = 0;
     for (int s = 1; s <= universe::kMaxSector; ++s) {
         for (int j = 0; j < loaded.sectors[s].exitCount; ++j) {
@@ -143,20 +135,26 @@ TEST(GeneratedMaps, WorstSendsEveryDeadEndDownTheSameCorridorAndBack) {
     EXPECT_GE(deadEnds, 400);
 }
 
-// CountEntries, and the narrow lanes it falls back on without AVX2.
+// CountEntries, and both its lanes whatever it chooses here: the narrow ones
+// always, the wide ones where the processor runs them.
 struct CountCase {
     const char* name;
     std::int16_t (*count)(const universe::Universe&, std::int16_t);
+    bool runs;
 };
-const CountCase kCounts[] = {{"CountEntries", analysis::CountEntries}, {"CountEntriesNarrow", analysis::CountEntriesNarrow}};
+const CountCase kCounts[] = {{"CountEntries", analysis::CountEntries, true},
+                             {"CountEntriesNarrow", analysis::CountEntriesNarrow, true},
+                             {"CountEntriesWide", analysis::CountEntriesWide, analysis::WideEntryCountRuns()}};
 
 TEST(CountEntries, AgreesWithAPlainCountOnEveryGeneratedMapAndTarget) {
     for (const ShapeCase& c : kShapes) {
         Load(mapgen::MapText(mapgen::Generate(c.shape, 5)));
         for (const CountCase& f : kCounts) {
+            if (!f.runs) continue;
             SCOPED_TRACE(std::string(c.name) + " " + f.name);
             for (int t = -1; t <= universe::kMaxSector + 1; ++t) {
-                ASSERT_EQ(f.count(loaded, static_cast<std::int16_t>(t)), PlainCount(loaded, t)) << "t " << t;
+                const auto target = static_cast<std::int16_t>(t);
+                ASSERT_EQ(f.count(loaded, target), analysis::CountEntriesPlain(loaded, target)) << "t " << t;
             }
         }
     }
@@ -179,7 +177,8 @@ TEST(CountEntries, IgnoresEverythingButTheSlotsWithinTheExitCount) {
             sector.exitCount = static_cast<std::uint8_t>((s == 1 || s == universe::kMaxSector || s % 7 == 0) ? count : 0);
         }
         for (const CountCase& f : kCounts) {
-            EXPECT_EQ(f.count(loaded, t), PlainCount(loaded, t)) << f.name;
+            if (!f.runs) continue;
+            EXPECT_EQ(f.count(loaded, t), analysis::CountEntriesPlain(loaded, t)) << f.name;
             EXPECT_EQ(f.count(loaded, t), count * (2 + universe::kMaxSector / 7)) << f.name;
         }
     }

@@ -123,7 +123,7 @@ TEST(TrailStats, CountsEveryDeadEndAndKeepsTheLongest) {
     const Universe& empty = Build({});
     analysis::ComputeTrailStats(empty, stats);
     EXPECT_EQ(stats.longestTrail, 0);
-    for (int i = 1; i <= analysis::kLongestPossibleTrail; ++i) EXPECT_EQ(stats.trailCounts[i], 0) << i;
+    for (int i = 1; i <= analysis::kMaxTrail; ++i) EXPECT_EQ(stats.trailCounts[i], 0) << i;
 
     const Universe& u = Build({{1, {2, 3}}, {2, {1, 3}}, {3, {1}}, {10, {11}}, {11, {10}}, {20, {21}}});
     analysis::ComputeTrailStats(u, stats);
