@@ -35,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(5);
 
 const char kBackDoorPrompt[] = "Which lengths do you want to check for back doors? (0 to abort) ";
+// The answer to 3 on map.dat, as the screen shows it.
+const char kTrailOfThree[] = "3 back door 1 ok 2 back door \r\r\n";
 const char kNamePrompt[] = "Name of data file?  ";
 
 // The three-sector map: sector 3 is a dead end whose trail of 3 is 3, 1, 2.
@@ -219,6 +221,16 @@ protected:
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // At the back-door prompt, types `keys`, which answer 3, and expects the
+    // screen to show `echo` (what the terminal echoes of them), the trail of
+    // length 3, and the prompt again.
+    void AnswerThree(const std::string& keys, const std::string& echo) {
+        screen_.clear();
+        Type(keys);
+        ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+        EXPECT_EQ(screen_, echo + kTrailOfThree + kBackDoorPrompt);
+    }
+
     // The screen from the end of the first `marker` on.
     std::string ScreenAfter(const std::string& marker) const {
         std::size_t at = screen_.find(marker);
@@ -266,10 +278,7 @@ TEST_F(TerminalRun, PromptsAppearBeforeInputAndTypedLinesShowOnce) {
     EXPECT_TRUE(StillRunning());
     EXPECT_EQ(screen_, std::string(kNamePrompt) + "map.dat\r\n" + kReportOnScreen + kBackDoorPrompt);
 
-    screen_.clear();
-    Type("3\r");
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    AnswerThree("3\r", "3\r\n");
 
     screen_.clear();
     Type("0\r");
@@ -280,10 +289,7 @@ TEST_F(TerminalRun, PromptsAppearBeforeInputAndTypedLinesShowOnce) {
 TEST_F(TerminalRun, BlankLinesAtTheBackDoorPromptAreSkippedWithoutANewPrompt) {
     Start({"map.dat"});
     ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    screen_.clear();
-    Type("\r   \r3\r");
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    EXPECT_EQ(screen_, std::string("\r\n   \r\n3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    AnswerThree("\r   \r3\r", "\r\n   \r\n3\r\n");
     Type("0\r");
     EXPECT_EQ(ExitCode(), 0);
 }
@@ -378,10 +384,7 @@ TEST_F(TerminalRun, APromptIsWrittenAgainWhenTheProgramIsResumed) {
         ASSERT_TRUE(ReadUntilScreenEndsWith(std::string("\r\r\n") + prompt)) << "screen: " << screen_;
         EXPECT_EQ(screen_, std::string("\r\r\n") + prompt);
     }
-    screen_.clear();
-    Type("3\r");
-    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
-    EXPECT_EQ(screen_, std::string("3\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt);
+    AnswerThree("3\r", "3\r\n");
     Type("0\r");
     EXPECT_EQ(ExitCode(), 0);
 }
@@ -399,7 +402,7 @@ TEST_F(TerminalRun, CtrlDEndsAPartlyTypedAnswerAsItsLastLine) {
     EXPECT_TRUE(StillRunning());
     Type("\x04");
     EXPECT_EQ(ExitCode(), 0);
-    EXPECT_EQ(screen_, std::string("3\r\r\n") + "3 back door 1 ok 2 back door \r\r\n" + kBackDoorPrompt + "\r\r\n");
+    EXPECT_EQ(screen_, std::string("3\r\r\n") + kTrailOfThree + kBackDoorPrompt + "\r\r\n");
 }
 
 // The same scratch folder and map, with the program's standard streams on
