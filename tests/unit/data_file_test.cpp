@@ -27,7 +27,7 @@ struct LoadResult {
 
 universe::Universe loaded;
 
-LoadResult LoadInChild(const std::string& map, bool numberByNumber) {
+LoadResult LoadInChild(const std::string& map, bool numberByNumber, const common::Program& program) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {-1, ""};
     pid_t child = fork();
@@ -38,11 +38,11 @@ LoadResult LoadInChild(const std::string& map, bool numberByNumber) {
         std::memset(&loaded, 0, sizeof loaded);
         universe::ResetUniverse(loaded);
         universe::TextSource source;
-        universe::OpenMemorySource(programs::kTrails, reinterpret_cast<const unsigned char*>(map.data()), map.size(),
-                                   "m.dat", source);
+        universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "m.dat",
+                                   source);
         source.numberByNumber = numberByNumber;
         universe::ReadDataSource(source, loaded);
-        common::FlushOutput(programs::kTrails);
+        common::FlushOutput(program);
         const char* bytes = reinterpret_cast<const char*>(&loaded);
         for (std::size_t done = 0; done < sizeof loaded;) {
             ssize_t n = write(STDOUT_FILENO, bytes + done, sizeof loaded - done);
@@ -62,12 +62,27 @@ LoadResult LoadInChild(const std::string& map, bool numberByNumber) {
     return result;
 }
 
+// The two ways of reading give the same bytes, the same stops and the same
+// universe; so does the companion's reading, which tells the load otherwise
+// and stops with status 2 where zenthoria-trails stops.
 void ExpectSameBothWays(const std::string& map, const std::string& label) {
-    LoadResult reference = LoadInChild(map, true);
-    LoadResult quick = LoadInChild(map, false);
+    LoadResult reference = LoadInChild(map, true, programs::kTrails);
+    LoadResult quick = LoadInChild(map, false, programs::kTrails);
     EXPECT_EQ(quick.status, reference.status) << label;
     EXPECT_TRUE(quick.output == reference.output) << label << "\nquick:\n" << quick.output.substr(0, 400)
                                                   << "\nreference:\n" << reference.output.substr(0, 400);
+    LoadResult companion = LoadInChild(map, false, programs::kMap);
+    if (reference.status != 0) {
+        EXPECT_EQ(companion.status, common::kUnixTroubleStatus) << label;
+        return;
+    }
+    EXPECT_EQ(companion.status, 0) << label;
+    const std::size_t size = sizeof(universe::Universe);
+    ASSERT_GE(companion.output.size(), size) << label;
+    ASSERT_GE(reference.output.size(), size) << label;
+    EXPECT_TRUE(companion.output.compare(companion.output.size() - size, size, reference.output,
+                                         reference.output.size() - size, size) == 0)
+        << label << ": the companion stores another universe";
 }
 
 const char* const kHead = "::Zenthoria Data file::\r\nDock sector:3\r\n0\r\n";
