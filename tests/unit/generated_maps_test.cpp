@@ -10,8 +10,8 @@
 #include "analysis/back_doors.h"
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
+#include "mapgen/map_shapes.h"
 #include "tests/unit/map_loading.h"
-#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

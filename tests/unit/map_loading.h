@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/map_shapes.h"
+#include "mapgen/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

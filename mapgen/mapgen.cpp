@@ -8,7 +8,7 @@
 // Every file is a valid map: CR LF line ends, the identifying line, the dock
 // line, notes, ports and one line per sector, ending right after the line end
 // of the last sector line.
-#include "tools/map_shapes.h"
+#include "mapgen/map_shapes.h"
 
 #include <algorithm>
 #include <cstdio>
