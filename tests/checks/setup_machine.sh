@@ -93,6 +93,10 @@ Machine "cmake g++ make dpkg-query" "" 0 14.0.6 no no
 Run --dry-run
 Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz)" "" ""
 
+Machine "$suite" "libgtest-dev" 0 14.0.6 no no
+Run --dry-run
+Expect "dry run, nothing missing" 0 "setup-machine.sh: nothing is missing" "" ""
+
 # The checking builds: the runtime of the clang that is there, by its version.
 Machine "$checks" "libgtest-dev" 1000 16.0.6 yes no
 Run --checks
