@@ -12,7 +12,9 @@ failed=0
 
 # A pretend machine: `commands` are there, `packages` are installed, the user
 # has id `uid`, clang++ (when there) says version `clang` and has its runtime
-# when `runtime` is yes; the GoogleTest sources are there when `sources` is yes.
+# when `runtime` is yes (only its libFuzzer part when it is fuzzer, only its
+# sanitizer part when it is asan); the GoogleTest sources are there when
+# `sources` is yes.
 Machine() {
   local commands=$1 packages=$2 uid=$3 clang=$4 runtime=$5 sources=$6
   rm -rf "$scratch/bin" "$scratch/runtime" "$scratch/googletest" "$scratch/apt.log"
@@ -35,10 +37,8 @@ case \$1 in
 esac
 EOF
   fi
-  if [ "$runtime" = yes ]; then
-    : > "$scratch/runtime/libclang_rt.fuzzer-x86_64.a"
-    : > "$scratch/runtime/libclang_rt.asan-x86_64.a"
-  fi
+  case $runtime in yes | fuzzer) : > "$scratch/runtime/libclang_rt.fuzzer-x86_64.a" ;; esac
+  case $runtime in yes | asan) : > "$scratch/runtime/libclang_rt.asan-x86_64.a" ;; esac
   [ "$sources" = yes ] && : > "$scratch/googletest/CMakeLists.txt"
   chmod +x "$scratch/bin"/*
 }
@@ -110,6 +110,20 @@ Machine "$suite gcovr" "libgtest-dev" 1000 14.0.6 no no
 Run --checks
 Expect "checks, no clang" 1 "" "setup-machine.sh: this machine lacks clang libclang-rt-dev; as root, run
   $(line clang libclang-rt-dev)" ""
+
+# One part of the runtime is not the runtime.
+Machine "$suite clang++ gcovr" "libgtest-dev" 1000 16.0.6 fuzzer no
+Run --checks --dry-run
+Expect "checks, clang 16 without its sanitizer runtime" 0 "would run: $(line libclang-rt-16-dev)" "" ""
+
+Machine "$suite clang++ gcovr" "libgtest-dev" 1000 16.0.6 asan no
+Run --checks --dry-run
+Expect "checks, clang 16 without its libFuzzer runtime" 0 "would run: $(line libclang-rt-16-dev)" "" ""
+
+# The checking builds' needs come on top of the suite's.
+Machine "dpkg-query clang++ gcovr" "" 1000 16.0.6 yes no
+Run --checks --dry-run
+Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz)" "" ""
 
 Run --bogus
 Expect "unknown argument" 2 "" "usage: setup-machine.sh [--program | --checks] [--dry-run]" ""
