@@ -4,21 +4,20 @@
 #   bin/zenthoria-map                         its companion: pockets and courses
 #   share/man/man1/zenthoria-trails.1         the manual pages
 #   share/man/man1/zenthoria-map.1
-#   share/doc/zenthoria-trails/               README.md, and each example map
-#                                             with the answers typed in its
-#                                             transcript, the transcript and
-#                                             the picture of its pockets
+#   share/doc/zenthoria-trails/README.md      the README, whose links and
+#                                             steps name examples/ beside it
+#   share/doc/zenthoria-trails/examples/      everything in examples/: each
+#                                             example map with the answers
+#                                             typed in its transcript, the
+#                                             transcript and the picture of
+#                                             its pockets
 include(GNUInstallDirs)
 
 install(TARGETS zenthoria-trails zenthoria-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB zenthoria_examples CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/examples/*.dat
-     ${PROJECT_SOURCE_DIR}/examples/*.answers
-     ${PROJECT_SOURCE_DIR}/examples/*.transcript
-     ${PROJECT_SOURCE_DIR}/examples/*.svg)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zenthoria_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenthoria-trails)
