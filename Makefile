@@ -22,14 +22,19 @@ build: $(BUILD_DIR)/CMakeCache.txt
 
 # Builds the program alone (no test library needed) and starts it; the build's
 # own output is kept in $(BUILD_DIR)/run-build.log and shown only on a failure,
-# so that the tool's report is what the screen shows.
+# so that the tool's report is what the screen shows. The tool's status 255,
+# its end on the break key (Ctrl-C), is an ordinary end of the run, not make's
+# "Error 255"; any other failure fails. At a terminal the key interrupts make
+# as well, which then ends quietly once the tool has; the shell between them
+# ignores the key, so that it is there to hand the tool's status on (the tool
+# sets its own handling of the key).
 run:
 	@$(SETUP) --program
 	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CMAKE) -S . -B $(BUILD_DIR) > /dev/null
 	@test -x $(BUILD_DIR)/zenthoria-trails || echo "building $(BUILD_DIR)/zenthoria-trails ..."
 	@$(CMAKE) --build $(BUILD_DIR) -j $(JOBS) --target zenthoria-trails > $(BUILD_DIR)/run-build.log 2>&1 \
 	  || { cat $(BUILD_DIR)/run-build.log; exit 1; }
-	@$(BUILD_DIR)/zenthoria-trails $(EXAMPLE_MAP)
+	@trap '' INT; $(BUILD_DIR)/zenthoria-trails $(EXAMPLE_MAP) || { status=$$?; [ $$status = 255 ] || exit $$status; }
 
 # Sets the machine up, configures again (so that what the set-up installed is
 # found), builds everything and runs the whole suite.

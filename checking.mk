@@ -11,7 +11,7 @@ FUZZ_TARGETS := map commands keyboard
 .PHONY: test-asan test-clang fuzz coverage test-large
 
 # Coverage counts the program's own code only.
-COVERAGE_FILTERS := --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'tools/' --exclude 'bench/' \
+COVERAGE_FILTERS := --root . --exclude 'tests/' --exclude 'fuzz/' --exclude 'mapgen/' --exclude 'bench/' \
   --exclude 'build.*/' --exclude-unreachable-branches --exclude-throw-branches
 
 # The large map is left to the normal build (make test, make test-large).

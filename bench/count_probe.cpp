@@ -6,8 +6,8 @@
 
 #include "analysis/entry_count.h"
 #include "common/console_out.h"
+#include "mapgen/map_shapes.h"
 #include "platform/console.h"
-#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 
 namespace {

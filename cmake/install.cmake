@@ -2,36 +2,78 @@
 #
 #   bin/zenthoria-trails                      the program
 #   bin/zenthoria-map                         its companion: pockets and courses
-#   share/man/man1/zenthoria-trails.1         the manual pages
-#   share/man/man1/zenthoria-map.1
-#   share/doc/zenthoria-trails/               README.md, and each example map
-#                                             with the answers typed in its
-#                                             transcript, the transcript and
-#                                             the picture of its pockets
+#   share/man/man1/zenthoria-trails.1         the manual pages (.1.gz in the
+#   share/man/man1/zenthoria-map.1            package)
+#   share/doc/zenthoria-trails/README.md      the README, whose links and
+#                                             steps name examples/ beside it
+#   share/doc/zenthoria-trails/examples/      everything in examples/: each
+#                                             example map with the answers
+#                                             typed in its transcript, the
+#                                             transcript and the picture of
+#                                             its pockets
+#   share/doc/zenthoria-trails/copyright      in the package only: the
+#   share/doc/zenthoria-trails/changelog.gz   copyright file and the changelog
+#                                             Debian asks of every package
+#
+# `make install` keeps the manual pages plain, as installs from source do (man
+# reads both, and a distribution's packaging compresses them itself); the
+# package carries them compressed with gzip -9n, the same bytes on every build.
+# The install rules are in components: the package takes `programs`,
+# `documents` and `debian`; a plain install takes every rule but those marked
+# EXCLUDE_FROM_ALL, which are the package's own.
 include(GNUInstallDirs)
 
-install(TARGETS zenthoria-trails zenthoria-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB zenthoria_examples CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/examples/*.dat
-     ${PROJECT_SOURCE_DIR}/examples/*.answers
-     ${PROJECT_SOURCE_DIR}/examples/*.transcript
-     ${PROJECT_SOURCE_DIR}/examples/*.svg)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zenthoria_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(TARGETS zenthoria-trails zenthoria-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+set(zenthoria_pages ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1)
+install(FILES ${zenthoria_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pages)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documents)
+
+# The package's compressed files, made in the build tree by every build.
+set(zenthoria_debian_dir ${PROJECT_BINARY_DIR}/debian)
+set(zenthoria_gzipped_pages)
+foreach(source IN LISTS zenthoria_pages ITEMS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${zenthoria_debian_dir}/${name}.gz
+                     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${zenthoria_debian_dir}/${name}
+                     COMMAND gzip -9nf ${zenthoria_debian_dir}/${name}
+                     DEPENDS ${source} VERBATIM)
+  if(name MATCHES "[.]1$")
+    list(APPEND zenthoria_gzipped_pages ${zenthoria_debian_dir}/${name}.gz)
+  endif()
+endforeach()
+add_custom_target(zenthoria-debian-files ALL
+                  DEPENDS ${zenthoria_gzipped_pages} ${zenthoria_debian_dir}/changelog.gz)
+install(FILES ${zenthoria_gzipped_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${zenthoria_debian_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenthoria-trails)
 set(CPACK_PACKAGE_VENDOR "zenthoria-trails")
-set(CPACK_PACKAGE_CONTACT "zenthoria-trails maintainers <zenthoria-trails@localhost>")
+# The same name and address as in packaging/changelog and packaging/copyright.
+set(CPACK_PACKAGE_CONTACT "zenthoria-trails maintainers <maintainers@zenthoria-trails.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "finds the dead ends of a Zenthoria map and the back doors into their trails")
-set(CPACK_PACKAGE_DESCRIPTION
-    "zenthoria-trails loads a player's map of the Zenthoria universe, reports what it found, measures the corridor (trail) behind every dead end and shows which trails have a back door. Its companion zenthoria-map lists the pockets of the map behind their doors, draws them for Graphviz and finds the shortest course between two sectors.")
+# One line of the long description a line here (Debian wants them under 80).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "zenthoria-trails loads a player's map of the Zenthoria universe, reports"
+       "what it found, measures the corridor (trail) behind every dead end and"
+       "shows which trails have a back door. Its companion zenthoria-map lists"
+       "the pockets of the map behind their doors, draws them for Graphviz and"
+       "finds the shortest course between two sectors.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL programs documents debian)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A tool for the game's players, not a game: Debian's games section is for
+# packages with a game in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# zenthoria-map --dot writes a graph for Graphviz's dot to draw.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS graphviz)
 # The libraries the program links, as this machine's packages name them; on a
 # machine without dpkg-shlibdeps, the packages that hold them.
 find_program(ZENTHORIA_DPKG_SHLIBDEPS dpkg-shlibdeps)

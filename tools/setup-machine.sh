@@ -2,20 +2,22 @@
 # Sets a Debian machine up for building and testing zenthoria-trails: checks
 # for what the chosen work needs and, run as root, installs what is missing
 # with apt-get; run as another user it prints the one apt-get line to run and
-# fails. It prints nothing when nothing is missing. `make run`, `make test` and
-# .ci/run call it; it is the one list of what they need.
+# fails. It prints nothing when nothing is missing (but for --dry-run, which
+# says so). `make run`, `make test` and .ci/run call it; it is the one list of
+# what they need.
 #
 #   setup-machine.sh [--program | --checks] [--dry-run]
 #
 #   (no option)  the test suite: cmake, g++, make, GoogleTest (the package
 #                libgtest-dev, or the sources that Debian's googletest package
 #                puts in /usr/src/googletest, which the build then compiles),
-#                groff, dpkg and graphviz
+#                groff, dpkg, graphviz and lintian
 #   --program    only what building the program needs: cmake, g++, make
 #   --checks     the test suite and the checking builds (make test-asan,
 #                test-clang, fuzz, coverage): also clang, the sanitizer and
 #                libFuzzer runtime of the clang in use, and gcovr
-#   --dry-run    prints the apt-get line it would run, and installs nothing
+#   --dry-run    prints the apt-get line it would run, or
+#                "setup-machine.sh: nothing is missing", and installs nothing
 #
 # ZENTHORIA_GTEST_SOURCES names another folder of GoogleTest sources to look
 # for (the tests of this script use it).
@@ -54,6 +56,7 @@ if [ "$scope" != program ]; then
   have_command groff || need+=(groff-base)   # the manual page test renders the page
   have_command dpkg-deb || need+=(dpkg)      # the package test builds and unpacks the .deb
   have_command dot || need+=(graphviz)       # the map companion's drawings
+  have_command lintian || need+=(lintian)    # the package test checks the .deb with it
 fi
 if [ "$scope" = checks ]; then
   if ! have_command clang++; then
@@ -69,7 +72,10 @@ if [ "$scope" = checks ]; then
   have_command gcovr || need+=(gcovr)        # make coverage
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+if [ ${#need[@]} -eq 0 ]; then
+  if [ $dry_run -eq 1 ]; then echo "setup-machine.sh: nothing is missing"; fi
+  exit 0
+fi
 install_line="apt-get update -qq && apt-get install -y -qq ${need[*]}"
 if [ $dry_run -eq 1 ]; then
   echo "would run: $install_line"

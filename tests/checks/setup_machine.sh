@@ -12,7 +12,9 @@ failed=0
 
 # A pretend machine: `commands` are there, `packages` are installed, the user
 # has id `uid`, clang++ (when there) says version `clang` and has its runtime
-# when `runtime` is yes; the GoogleTest sources are there when `sources` is yes.
+# when `runtime` is yes (only its libFuzzer part when it is fuzzer, only its
+# sanitizer part when it is asan); the GoogleTest sources are there when
+# `sources` is yes.
 Machine() {
   local commands=$1 packages=$2 uid=$3 clang=$4 runtime=$5 sources=$6
   rm -rf "$scratch/bin" "$scratch/runtime" "$scratch/googletest" "$scratch/apt.log"
@@ -35,10 +37,8 @@ case \$1 in
 esac
 EOF
   fi
-  if [ "$runtime" = yes ]; then
-    : > "$scratch/runtime/libclang_rt.fuzzer-x86_64.a"
-    : > "$scratch/runtime/libclang_rt.asan-x86_64.a"
-  fi
+  case $runtime in yes | fuzzer) : > "$scratch/runtime/libclang_rt.fuzzer-x86_64.a" ;; esac
+  case $runtime in yes | asan) : > "$scratch/runtime/libclang_rt.asan-x86_64.a" ;; esac
   [ "$sources" = yes ] && : > "$scratch/googletest/CMakeLists.txt"
   chmod +x "$scratch/bin"/*
 }
@@ -59,7 +59,7 @@ Expect() {
   [ "$apt_calls" = "$5" ] || { echo "$1: apt-get calls:"; echo "$apt_calls"; echo "expected: $5"; failed=1; }
 }
 
-suite="cmake g++ make groff dpkg-deb dpkg-query dot"
+suite="cmake g++ make groff dpkg-deb dpkg-query dot lintian"
 checks="$suite clang++ gcovr"
 line() { echo "apt-get update -qq && apt-get install -y -qq $*"; }
 
@@ -74,14 +74,14 @@ Expect "GoogleTest from its sources" 0 "" "" ""
 
 Machine "cmake make groff dpkg-query" "" 1000 14.0.6 no no
 Run
-Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz; as root, run
-  $(line g++ libgtest-dev dpkg graphviz)" ""
+Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz lintian; as root, run
+  $(line g++ libgtest-dev dpkg graphviz lintian)" ""
 
 Machine "cmake g++ make dpkg-deb dpkg-query" "libgtest-dev" 0 14.0.6 no no
 Run
-Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz" "" \
+Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz lintian" "" \
   "DEBIAN_FRONTEND=noninteractive update -qq
-DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz"
+DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz lintian"
 
 Machine "g++ make" "" 0 14.0.6 no no
 Run --program
@@ -91,7 +91,11 @@ DEBIAN_FRONTEND=noninteractive install -y -qq cmake"
 
 Machine "cmake g++ make dpkg-query" "" 0 14.0.6 no no
 Run --dry-run
-Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz)" "" ""
+Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz lintian)" "" ""
+
+Machine "$suite" "libgtest-dev" 0 14.0.6 no no
+Run --dry-run
+Expect "dry run, nothing missing" 0 "setup-machine.sh: nothing is missing" "" ""
 
 # The checking builds: the runtime of the clang that is there, by its version.
 Machine "$checks" "libgtest-dev" 1000 16.0.6 yes no
@@ -106,6 +110,20 @@ Machine "$suite gcovr" "libgtest-dev" 1000 14.0.6 no no
 Run --checks
 Expect "checks, no clang" 1 "" "setup-machine.sh: this machine lacks clang libclang-rt-dev; as root, run
   $(line clang libclang-rt-dev)" ""
+
+# One part of the runtime is not the runtime.
+Machine "$suite clang++ gcovr" "libgtest-dev" 1000 16.0.6 fuzzer no
+Run --checks --dry-run
+Expect "checks, clang 16 without its sanitizer runtime" 0 "would run: $(line libclang-rt-16-dev)" "" ""
+
+Machine "$suite clang++ gcovr" "libgtest-dev" 1000 16.0.6 asan no
+Run --checks --dry-run
+Expect "checks, clang 16 without its libFuzzer runtime" 0 "would run: $(line libclang-rt-16-dev)" "" ""
+
+# The checking builds' needs come on top of the suite's.
+Machine "dpkg-query clang++ gcovr" "" 1000 16.0.6 yes no
+Run --checks --dry-run
+Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz lintian)" "" ""
 
 Run --bogus
 Expect "unknown argument" 2 "" "usage: setup-machine.sh [--program | --checks] [--dry-run]" ""

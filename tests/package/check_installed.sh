@@ -1,15 +1,21 @@
 # Checks an installed tree; sourced by the install tests.
 #
-#   CheckInstalledTree ROOT PREFIX SOURCE_DIR
+#   CheckInstalledTree ROOT PREFIX SOURCE_DIR [--debian]
 #
-# ROOT/PREFIX must hold exactly the two programs, their manual pages, and the
-# README and example files in the documentation folder, each file the same as
-# in the source tree; the manual pages must render without warnings from
-# there, the installed program must reproduce every installed transcript, and
-# the installed companion must list the example map's pockets as its
-# transcript shows. Sets `failed` to 1 on any fault.
+# ROOT/PREFIX must hold exactly the two programs, their manual pages, the
+# README in the documentation folder and every file of examples/ in its
+# folder examples/, each file the same as in the source tree; with --debian
+# (the package) the manual pages are compressed as gzip -9n compresses them
+# (NAME.1.gz), and the documentation folder also holds packaging/copyright
+# and packaging/changelog compressed the same way (changelog.gz). The manual
+# pages must render without warnings from there, the installed program must
+# reproduce every installed transcript, the installed companion must list the
+# example map's pockets as its transcript shows, and the installed README must
+# be right where it stands: its links lead to installed files, and its
+# examples, run from its folder by the installed programs, print what it
+# shows. Sets `failed` to 1 on any fault.
 CheckInstalledTree() {
-  local root=$1 prefix=$2 source=$3
+  local root=$1 prefix=$2 source=$3 kind=${4-}
   local top="$root$prefix"
   local doc="$top/share/doc/zenthoria-trails"
   local programs=(zenthoria-trails zenthoria-map)
@@ -21,29 +27,42 @@ CheckInstalledTree() {
       failed=1
       return
     fi
-    if ! cmp -s "$source/man/$program.1" "$top/share/man/man1/$program.1"; then
-      echo "$prefix/share/man/man1/$program.1 is not the source's manual page"
-      failed=1
-    fi
   done
-  local wanted=(README.md)
+
+  # Each installed file below PREFIX, and the source file it holds; "gz:FILE"
+  # stands for FILE compressed by gzip -9n, the same bytes on every build.
+  local installed=() from=() pages=()
+  for program in "${programs[@]}"; do
+    if [ "$kind" = --debian ]; then
+      installed+=("share/man/man1/$program.1.gz"); from+=("gz:man/$program.1")
+    else
+      installed+=("share/man/man1/$program.1"); from+=("man/$program.1")
+    fi
+    pages+=("$top/${installed[-1]}")
+  done
+  installed+=(share/doc/zenthoria-trails/README.md); from+=(README.md)
   local file
-  for file in "$source"/examples/*; do wanted+=("$(basename "$file")"); done
-  for file in "${wanted[@]}"; do
-    local from="$source/examples/$file"
-    [ "$file" = README.md ] && from="$source/README.md"
-    if ! cmp -s "$from" "$doc/$file"; then
-      echo "$prefix/share/doc/zenthoria-trails/$file is missing or differs from the source"
+  for file in "$source"/examples/*; do
+    installed+=("share/doc/zenthoria-trails/examples/$(basename "$file")"); from+=("examples/$(basename "$file")")
+  done
+  if [ "$kind" = --debian ]; then
+    installed+=(share/doc/zenthoria-trails/copyright share/doc/zenthoria-trails/changelog.gz)
+    from+=(packaging/copyright gz:packaging/changelog)
+  fi
+  local i
+  for i in "${!installed[@]}"; do
+    file=${from[$i]}
+    if [ ! -f "$top/${installed[$i]}" ] ||
+       ! cmp -s "$top/${installed[$i]}" <(case $file in gz:*) gzip -9n -c "$source/${file#gz:}" ;; *) cat "$source/$file" ;; esac); then
+      echo "$prefix/${installed[$i]} is missing or is not the source's $file"
       failed=1
     fi
   done
 
   # Nothing but these files, wherever they landed.
   local expected actual
-  expected=$( { for program in "${programs[@]}"; do
-                  echo "$prefix/bin/$program"; echo "$prefix/share/man/man1/$program.1"
-                done
-                for file in "${wanted[@]}"; do echo "$prefix/share/doc/zenthoria-trails/$file"; done; } | sort)
+  expected=$( { for program in "${programs[@]}"; do echo "$prefix/bin/$program"; done
+                for file in "${installed[@]}"; do echo "$prefix/$file"; done; } | sort)
   actual=$(cd "$root" && find . -type f ! -path './var/lib/dpkg/*' | sed 's/^\.//' | sort)
   if [ "$expected" != "$actual" ]; then
     echo "installed files differ (expected, then installed):"
@@ -53,21 +72,22 @@ CheckInstalledTree() {
 
   if command -v man > /dev/null 2>&1; then
     local warnings
-    for program in "${programs[@]}"; do
-      page="$top/share/man/man1/$program.1"
+    for page in "${pages[@]}"; do
       warnings=$(MANPAGER=cat MANWIDTH=80 timeout 30 man --warnings=w -l "$page" 2>&1 > /dev/null)
       if [ -n "$warnings" ]; then
-        echo "the installed manual page $program.1 does not render cleanly:"
+        echo "the installed manual page $(basename "$page") does not render cleanly:"
         echo "$warnings"
         failed=1
       fi
     done
   fi
 
-  bash "$(dirname "${BASH_SOURCE[0]}")/check_examples.sh" "$top/bin/zenthoria-trails" "$doc" || failed=1
+  local checks
+  checks=$(dirname "${BASH_SOURCE[0]}")
+  bash "$checks/check_examples.sh" "$top/bin/zenthoria-trails" "$doc/examples" || failed=1
 
   local listing
-  listing=$(cd "$doc" && timeout 30 "$top/bin/zenthoria-map" pockets sol-frontier.dat 2>&1)
+  listing=$(cd "$doc/examples" && timeout 30 "$top/bin/zenthoria-map" pockets sol-frontier.dat 2>&1)
   # The example's pockets as the transcript table gives them.
   local expected
   expected=$(sed -n '/^\$ pockets sol-frontier.dat$/,/^$/s/^> //p' "$source/tests/e2e/map_runs.table")
@@ -76,4 +96,18 @@ CheckInstalledTree() {
     echo "$listing" | head -n 10
     failed=1
   fi
+
+  # The installed README as it stands: every link that is not an anchor or a
+  # web address names an installed file beside it, and its worked examples
+  # and its companion's section run from its folder.
+  local link
+  for link in $(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/'); do
+    case $link in '#'* | *://*) continue ;; esac
+    if [ ! -f "$doc/$link" ]; then
+      echo "the installed README links $link, which is not installed beside it"
+      failed=1
+    fi
+  done
+  bash "$checks/check_readme.sh" "$doc/README.md" "$top/bin/zenthoria-trails" || failed=1
+  bash "$checks/check_readme_map.sh" "$doc/README.md" "$top/bin/zenthoria-map" "$doc/examples" || failed=1
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks the manual page: it renders without a single warning, it has the
-# sections a reader looks for, its exit statuses are the README's, and its
-# example excerpt is what the program really writes.
+# Checks the manual page: it renders without a single warning, and at 80
+# columns with no line too wide and no name or path broken across lines; it
+# has the sections a reader looks for, its exit statuses are the README's, no
+# example writes into the documentation folder, and its example excerpt is
+# what the program really writes.
 #
 #   check_manual.sh PAGE README PROGRAM EXAMPLES_FOLDER
 set -u
@@ -12,6 +14,10 @@ StartCheck "$3" "$4"
 
 # Rendering, and man's rendering names the program.
 CheckPageRenders "$page" 'zenthoria-trails'
+# At 80 columns: no line too wide, no name or path broken; and no example
+# writes into the documentation folder.
+CheckPageLayout "$page"
+CheckExampleWrites "$page"
 
 # The sections, in order, among others.
 CheckPageSections "$page" "NAME SYNOPSIS DESCRIPTION FILES EXIT_STATUS EXAMPLES DIAGNOSTICS" --among-others

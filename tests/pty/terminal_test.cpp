@@ -28,6 +28,9 @@
 #ifndef ZENTHORIA_BINARY
 #error "ZENTHORIA_BINARY must name the program under test"
 #endif
+#ifndef ZENTHORIA_SOURCE_DIR
+#error "ZENTHORIA_SOURCE_DIR must name the source tree, whose Makefile has the run target"
+#endif
 
 namespace {
 
@@ -115,7 +118,10 @@ protected:
         }
         if (master_ >= 0) close(master_);
         scratchFiles_.push_back("map.dat");
-        for (const std::string& name : scratchFiles_) unlink((folder_ + "/" + name).c_str());
+        for (const std::string& name : scratchFiles_) {
+            std::string path = folder_ + "/" + name;
+            if (unlink(path.c_str()) != 0) rmdir(path.c_str());
+        }
         rmdir(folder_.c_str());
     }
 
@@ -142,13 +148,19 @@ protected:
     // Starts the program with `args` on a new terminal; `localOff` clears
     // local modes (ECHO, say) from the cooked ones.
     void Start(const std::vector<std::string>& args, tcflag_t localOff = 0) {
+        std::vector<std::string> words {ZENTHORIA_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        StartCommand(words, localOff);
+    }
+
+    // Starts the command `words` (the first found on PATH) on a new terminal,
+    // as the terminal's foreground process group.
+    void StartCommand(std::vector<std::string> words, tcflag_t localOff = 0) {
         termios modes = CookedModes();
         modes.c_lflag &= ~localOff;
         winsize size {};
         size.ws_row = 24;
         size.ws_col = 200;
-        std::vector<std::string> words {ZENTHORIA_BINARY};
-        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -156,7 +168,7 @@ protected:
         ASSERT_GE(pid_, 0) << std::strerror(errno);
         if (pid_ == 0) {
             if (chdir(folder_.c_str()) != 0) _exit(126);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -708,6 +720,34 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase {"BreakSentByAnotherProcess", {"map.dat"}, 0, "", true, kBackDoorPrompt, "^C\r\r\n"},
         BreakCase {"CtrlCOnATerminalWithoutEcho", {"map.dat"}, ECHO, "", false, kBackDoorPrompt, "^C\r\r\n"}),
     [](const ::testing::TestParamInfo<BreakCase>& row) { return std::string(row.param.label); });
+
+// `make run` at a terminal, ended with the break key at the back-door
+// prompt: the key reaches every process of the terminal's foreground group,
+// make, the recipe's shell and the program alike. The screen ends with the
+// program's own "^C" and line end, without a line from make (no "Error 255",
+// no "Interrupt"), and make ends quietly: with status 0, or killed by the
+// key as an interrupted program is. A build folder that already holds the
+// program (SETUP and CMAKE doing nothing) leaves make only the run itself.
+TEST_F(TerminalRun, MakeRunEndedWithTheBreakKeyEndsWithoutAWordFromMake) {
+    std::string build = folder_ + "/build";
+    ASSERT_EQ(mkdir(build.c_str(), 0700), 0) << std::strerror(errno);
+    scratchFiles_.insert(scratchFiles_.end(),
+                         {"build/CMakeCache.txt", "build/zenthoria-trails", "build/run-build.log", "build"});
+    ASSERT_EQ(symlink(ZENTHORIA_BINARY, (build + "/zenthoria-trails").c_str()), 0) << std::strerror(errno);
+    std::FILE* cache = std::fopen((build + "/CMakeCache.txt").c_str(), "w");
+    ASSERT_NE(cache, nullptr);
+    std::fclose(cache);
+    StartCommand({"env", "-u", "MAKEFLAGS", "-u", "MFLAGS", "-u", "MAKELEVEL", "make", "-s", "-C",
+                  ZENTHORIA_SOURCE_DIR, "run", "SETUP=true", "CMAKE=true", "BUILD_DIR=" + build,
+                  "EXAMPLE_MAP=" + folder_ + "/map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(std::string(kReportOnScreen) + kBackDoorPrompt)) << "screen: " << screen_;
+    Type("\x03");
+    int status = WaitForEnd();
+    EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT))
+        << "wait status " << status << ", screen: " << screen_;
+    EXPECT_EQ(ScreenAfter(kBackDoorPrompt), "^C\r\r\n");
+    EXPECT_EQ(screen_.find("make"), std::string::npos) << screen_;
+}
 
 // A map of `lines` sector lines after a valid head with dock 1.
 std::string MapOfSectorLines(const std::string& lines) {

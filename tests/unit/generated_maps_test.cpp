@@ -10,9 +10,9 @@
 #include "analysis/back_doors.h"
 #include "analysis/entry_count.h"
 #include "analysis/trails.h"
+#include "mapgen/map_shapes.h"
 #include "tests/unit/map_loading.h"
 #include "tests/unit/programs.h"
-#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

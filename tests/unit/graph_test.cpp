@@ -21,9 +21,9 @@
 
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "mapgen/map_shapes.h"
 #include "tests/unit/map_loading.h"
 #include "tests/unit/programs.h"
-#include "tools/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/program.h"
-#include "tools/map_shapes.h"
+#include "mapgen/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

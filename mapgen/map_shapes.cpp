@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "tools/map_shapes.h"
+#include "mapgen/map_shapes.h"
 
 namespace mapgen {
 

@@ -8,18 +8,36 @@
 // Every file is a valid map: CR LF line ends, the identifying line, the dock
 // line, notes, ports and one line per sector, ending right after the line end
 // of the last sector line.
-#include "tools/map_shapes.h"
+#include "mapgen/map_shapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
 
 void Usage() {
     std::fputs("usage: zenthoria-mapgen maximal|corridors|worst SEED\n", stderr);
+}
+
+// A seed is one or more decimal digits whose value fits in 64 bits: a sign, a
+// blank, anything after the digits or a larger value is refused, not wrapped
+// onto another seed.
+bool SeedFromText(const char* text, std::uint64_t& seed) {
+    if (*text == '\0') return false;
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t value = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9') return false;
+        auto digit = static_cast<std::uint64_t>(*at - '0');
+        if (value > (kLargest - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    seed = value;
+    return true;
 }
 
 }  // namespace
@@ -34,9 +52,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    char* end = nullptr;
-    unsigned long long seed = std::strtoull(argv[2], &end, 10);
-    if (end == argv[2] || *end != '\0') {
+    std::uint64_t seed = 0;
+    if (!SeedFromText(argv[2], seed)) {
         Usage();
         return 2;
     }
