@@ -97,10 +97,15 @@ void ReportMissingMarker(const MapReader& reader, const LineText& line, long lon
 
 void ReportBadExit(const MapReader& reader, std::int32_t s, int slot, std::int32_t value) {
     if (!OnConsole(reader)) {
+        // A value names the line it stands on; an exit the data ends before,
+        // the line its record begins on.
         const TextSource& source = reader.source;
-        const FindingKind kind = source.tokenLength == 0 ? FindingKind::kMissingExit : FindingKind::kBadExit;
+        const bool missing = source.tokenLength == 0;
         const auto place = static_cast<std::uint8_t>(kExitPlace + slot - 1);
-        return Tell(reader, MakeFinding(kind, source.tokenLine, s, value, place), kNoText);
+        return Tell(reader,
+                    MakeFinding(missing ? FindingKind::kMissingExit : FindingKind::kBadExit,
+                                missing ? reader.lines.sectors[s] : source.tokenLine, s, value, place),
+                    kNoText);
     }
     const common::Program& program = ProgramOf(reader);
     common::WriteText(program, "bad data for sector ");

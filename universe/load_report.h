@@ -21,7 +21,8 @@ void ReportPortCount(const MapReader& reader, int count);
 // The line found where the sector marker should be, line `markerLine`.
 void ReportMissingMarker(const MapReader& reader, const LineText& line, long long markerLine);
 // Exit slot `slot` of sector `s` holds `value`, which is not a sector number,
-// just read (its line is the source's token line; no token: the data ended).
+// just read (its line is the source's token line; no token: the data ended
+// before it, and the line is the one its record begins on).
 void ReportBadExit(const MapReader& reader, std::int32_t s, int slot, std::int32_t value);
 // Sector `s`, first listed on `firstLine`, is listed again on `line`: a
 // finding alone, nothing on the console or among the warnings.
