@@ -65,17 +65,19 @@ void RunCommands(const map_app::LoadedMap& map) {
     map_app::RunCourse(fuzz::kMap, request, map);
 }
 
-// Findings in file order, each in the range of its record.
+// Findings in file order, each on a line of the file. Where the data ends
+// early, the lines read after it (notes, the marker) stand on one line.
 void RequireInFileOrder(const universe::Finding* items, int count) {
     for (int i = 0; i < count; ++i) {
         fuzz::Require(items[i].line >= 1);
-        if (i > 0) fuzz::Require(universe::ComesBefore(items[i - 1], items[i]));
+        if (i > 0) fuzz::Require(!universe::ComesBefore(items[i], items[i - 1]));
     }
 }
 
 // The check: its load stores what the warnings' load stored, and its findings
 // come in file order; then the command as the command line runs it.
 void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size_t size) {
+    std::memset(&checkedMap.universe, 0, sizeof checkedMap.universe);
     universe::OpenMemorySource(fuzz::kMapCheck, data, size, "fuzz.dat", mapSource);
     map_app::ReadMap(mapSource, checkedMap);
     fuzz::Require(std::memcmp(&checkedMap.universe, &map.universe, sizeof map.universe) == 0);
@@ -95,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     volatile bool loaded = false;
     platform::BeginFuzzInput(stop, nullptr, 0);
     if (setjmp(stop) == 0) {
+        // Exit slots beyond a sector's count keep what an earlier input left;
+        // zeroed, both loads of this input start alike.
+        std::memset(&theMap.universe, 0, sizeof theMap.universe);
         universe::OpenMemorySource(fuzz::kMap, data, size, "fuzz.dat", mapSource);
         map_app::ReadMap(mapSource, theMap);
         loaded = true;

@@ -39,9 +39,10 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
     const universe::LoadFindings& load = map.findings;
     const universe::RecordFindings& records = theRecordFindings;
     universe::CheckMapRecords(map.universe, map.lines, theRecordFindings);
-    // The two lists, each in file order, merged; when the load kept only its
-    // first findings, the listing ends where the first one it did not keep
-    // would stand, and the rest are counted.
+    // The two lists, each in file order, merged, the load's first where they
+    // tie. When the load kept only its first findings, the listing ends where
+    // the first one it did not keep would stand, and the rest are counted:
+    // the kept ones all come before it, the records' from there on do not.
     const bool cut = load.total > load.count;
     int l = 0;
     int r = 0;
@@ -50,10 +51,10 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
         const universe::Finding* next = nullptr;
         if (l < load.count && (r == records.count || !universe::ComesBefore(records.items[r], load.items[l]))) {
             next = &load.items[l++];
-        } else if (r < records.count) {
+        } else if (r < records.count && (!cut || universe::ComesBefore(records.items[r], load.firstUnkept))) {
             next = &records.items[r++];
         }
-        if (next == nullptr || (cut && !universe::ComesBefore(*next, load.firstUnkept))) break;
+        if (next == nullptr) break;
         WriteFinding(program, request.mapName, load, *next);
         ++listed;
     }
