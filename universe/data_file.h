@@ -58,8 +58,8 @@ void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines);
 
 // The identifying line, then the four sections after it, called in this
 // order. Each reads from the source's position, fills its one field of the
-// Universe, gives its account and leaves the source at the start of the next
-// section. At the end of data its numbers read as 0 and its lines as empty
+// Universe and the lines of its records in the reader's MapLines, gives its
+// account and leaves the source at the start of the next section. At the end of data its numbers read as 0 and its lines as empty
 // text. Each stops the program with 201 for a value outside its field and with
 // 106 (or the DOS number of a failed read) as EndNumberRead does.
 
