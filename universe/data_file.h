@@ -59,9 +59,10 @@ void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines);
 // The identifying line, then the four sections after it, called in this
 // order. Each reads from the source's position, fills its one field of the
 // Universe and the lines of its records in the reader's MapLines, gives its
-// account and leaves the source at the start of the next section. At the end of data its numbers read as 0 and its lines as empty
-// text. Each stops the program with 201 for a value outside its field and with
-// 106 (or the DOS number of a failed read) as EndNumberRead does.
+// account and leaves the source at the start of the next section. At the end
+// of data its numbers read as 0 and its lines as empty text. Each stops the
+// program with 201 for a value outside its field and with 106 (or the DOS
+// number of a failed read) as EndNumberRead does.
 
 // Reads the identifying line, leaving the source at the dock line. A first
 // line that is not the identifying line ends the run or stops the program (see
