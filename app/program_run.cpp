@@ -15,6 +15,7 @@ namespace app {
 namespace {
 
 universe::Universe theUniverse;
+universe::MapLines theLines;   // filled by the load, read by nothing here
 analysis::TrailStats theStats;
 universe::TextSource theConsole;
 universe::LineText typedName;
@@ -87,7 +88,8 @@ int RunProgram(const common::Program& program, int argc, char** argv) {
         common::WriteLine(program, "Okay, initializing with empty space.");
     } else {
         universe::LoadDataFile(program, fileName.chars,
-                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped, theUniverse);
+                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped, theUniverse,
+                               theLines);
     }
     analysis::ComputeTrailStats(theUniverse, theStats);
     analysis::PrintTrailStats(program, theStats);

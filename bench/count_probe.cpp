@@ -12,6 +12,7 @@
 
 namespace {
 universe::Universe theUniverse;
+universe::MapLines theLines;
 universe::TextSource source;
 }  // namespace
 
@@ -22,7 +23,7 @@ int main() {
     const common::Program program {"zenthoria-count-probe", common::StopStyle::kDosReport,
                                    common::LoadReport::kConsoleAccount};
     universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map", source);
-    universe::ReadDataSource(source, theUniverse);
+    universe::ReadDataSource(source, theUniverse, theLines);
     common::FlushOutput(program);
     long total = 0;
     for (std::int16_t t = 1; t <= universe::kMaxSector; ++t) total += analysis::CountEntries(theUniverse, t);

@@ -9,6 +9,7 @@
 
 namespace {
 universe::Universe theUniverse;
+universe::MapLines theLines;
 graph::ExitGraph theGraph;
 }  // namespace
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     }
     const common::Program program {"zenthoria-farthest", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings};
     universe::ResetUniverse(theUniverse);
-    universe::LoadDataFile(program, argv[1], universe::NameOrigin::kCommandLine, theUniverse);
+    universe::LoadDataFile(program, argv[1], universe::NameOrigin::kCommandLine, theUniverse, theLines);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
     bench::FarthestPair pair = bench::FindFarthestPair(theGraph);
     std::printf("%d %d %d\n", pair.from, pair.to, pair.jumps);

@@ -36,6 +36,7 @@ const common::Program program {"zenthoria-micro-bench", common::StopStyle::kDosR
 universe::Universe maximalUniverse;
 universe::Universe worstUniverse;
 universe::Universe scratchUniverse;
+universe::MapLines lines;
 analysis::TrailStats stats;
 universe::TextSource source;
 graph::ExitGraph exitGraph;
@@ -53,7 +54,7 @@ const std::string& MapTextOf(mapgen::Shape shape) {
 void Load(const std::string& text, universe::Universe& into) {
     universe::ResetUniverse(into);
     universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map", source);
-    universe::ReadDataSource(source, into);
+    universe::ReadDataSource(source, into, lines);
     common::FlushOutput(program);
 }
 

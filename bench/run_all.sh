@@ -12,7 +12,8 @@
 # 4. Microbenchmarks (Google Benchmark), medians of repetitions.
 # 5. Instructions of CountEntries per sector scanned (callgrind).
 # 6. zenthoria-map on the same map against the floor (which writes the same
-#    bytes): `pockets`, and `course` between the two sectors farthest apart.
+#    bytes): `pockets`, `course` between the two sectors farthest apart, and
+#    `check` (its findings, one-way exits, give exit status 1).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -80,7 +81,9 @@ echo "== zenthoria-map on the maximal map against the floor writing the same byt
 "$build/zenthoria-map" pockets "$work/maximal.dat" > "$work/pockets"
 read -r far_from far_to far_jumps < <("$build/zenthoria-farthest" "$work/maximal.dat")
 "$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" > "$work/course"
-for result in pockets course; do
+check_status=0
+"$build/zenthoria-map" check "$work/maximal.dat" > "$work/check" || check_status=$?
+for result in pockets course check; do
   "$build/zenthoria-floor" "$work/maximal.dat" "$work/$result" < "$work/no-input" | cmp - "$work/$result"
 done
 echo "-- pockets: $(tail -n 1 "$work/pockets"), $(wc -c < "$work/pockets") bytes"
@@ -89,3 +92,6 @@ echo "-- pockets: $(tail -n 1 "$work/pockets"), $(wc -c < "$work/pockets") bytes
 echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)"
 "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/course"
+echo "-- check: $(tail -n 1 "$work/check"), $(wc -c < "$work/check") bytes, exit status $check_status"
+"$build/zenthoria-runclock" --status "$check_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" check "$work/maximal.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/check"

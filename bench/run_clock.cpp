@@ -1,8 +1,9 @@
-// zenthoria-runclock RUNS INPUT -- PROGRAM ARGS... -- FLOOR ARGS...
+// zenthoria-runclock [--status N] RUNS INPUT -- PROGRAM ARGS... -- FLOOR ARGS...
 //
 // Runs the two commands RUNS times each, taking turns, every run with standard
 // input from INPUT and standard output and error to /dev/null, after a few
-// warm-up runs of each. Prints for each the median, lowest and highest wall
+// warm-up runs of each. Every run of PROGRAM must end with exit status N (0
+// when not given), every run of FLOOR with 0. Prints for each the median, lowest and highest wall
 // time and the median peak resident memory (getrusage of the child, through
 // wait4) and the lowest, then the ratios of the first to the second.
 #include <fcntl.h>
@@ -24,7 +25,7 @@ struct Run {
     long peakKiB;
 };
 
-bool RunOnce(char** command, const char* input, Run& run) {
+bool RunOnce(char** command, const char* input, int expectedStatus, Run& run) {
     timespec start {};
     timespec stop {};
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -44,7 +45,7 @@ bool RunOnce(char** command, const char* input, Run& run) {
     rusage usage {};
     if (wait4(child, &status, 0, &usage) != child) return false;
     clock_gettime(CLOCK_MONOTONIC, &stop);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
         std::fprintf(stderr, "%s: exit status %d\n", command[0], WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         return false;
     }
@@ -73,8 +74,15 @@ Summary Summarise(std::vector<Run> runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int expectedStatus = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--status") == 0) {
+        expectedStatus = std::atoi(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
-        std::fputs("usage: zenthoria-runclock RUNS INPUT -- PROGRAM ARGS... -- FLOOR ARGS...\n", stderr);
+        std::fputs("usage: zenthoria-runclock [--status N] RUNS INPUT -- PROGRAM ARGS... -- FLOOR ARGS...\n", stderr);
         return 2;
     }
     int runs = std::atoi(argv[1]);
@@ -91,12 +99,12 @@ int main(int argc, char** argv) {
     std::vector<Run> a, b;
     Run run {};
     for (int i = 0; i < 20; ++i) {
-        if (!RunOnce(first, input, run) || !RunOnce(second, input, run)) return 1;
+        if (!RunOnce(first, input, expectedStatus, run) || !RunOnce(second, input, 0, run)) return 1;
     }
     for (int i = 0; i < runs; ++i) {
-        if (!RunOnce(first, input, run)) return 1;
+        if (!RunOnce(first, input, expectedStatus, run)) return 1;
         a.push_back(run);
-        if (!RunOnce(second, input, run)) return 1;
+        if (!RunOnce(second, input, 0, run)) return 1;
         b.push_back(run);
     }
     Summary sa = Summarise(a);

@@ -20,7 +20,9 @@ constexpr int kUnixTroubleStatus = 2;
 // note, a bad exit or a missing sector marker), and a wrong first line ends the
 // run normally. kWarnings: nothing on the console; those three become warning
 // lines on standard error, and a wrong first line is a stop like any other.
-enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings };
+// kFindings: as kWarnings, but the three, and a sector listed again, become
+// findings recorded in the table the caller hands the load.
+enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
 
 struct Program {
     const char* name;         // begins every explanation line: "NAME: ..."

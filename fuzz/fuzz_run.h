@@ -18,6 +18,9 @@ inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle:
                                           common::LoadReport::kConsoleAccount};
 inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
                                        common::LoadReport::kWarnings};
+// zenthoria-map's record as its check loads a map.
+inline constexpr common::Program kMapCheck {"zenthoria-map", common::StopStyle::kUnixStatus,
+                                            common::LoadReport::kFindings};
 
 // Any broken promise of the program ends the fuzzer with a crash report.
 inline void Require(bool holds) {

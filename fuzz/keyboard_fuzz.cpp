@@ -36,6 +36,7 @@ const char kFixedMap[] =
     "60 1 61 -1 0\r\n61 1 60 -1 0\r\n";
 
 universe::Universe theUniverse;
+universe::MapLines theLines;
 analysis::TrailStats theStats;
 universe::TextSource mapSource;
 universe::TextSource console;
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         universe::ResetUniverse(theUniverse);
         universe::OpenMemorySource(fuzz::kTrails, reinterpret_cast<const unsigned char*>(kFixedMap),
                                    sizeof kFixedMap - 1, "fixed.dat", mapSource);
-        universe::ReadDataSource(mapSource, theUniverse);
+        universe::ReadDataSource(mapSource, theUniverse, theLines);
         analysis::ComputeTrailStats(theUniverse, theStats);
         fuzz::Require(theStats.longestTrail == 10);
         analysis::PrintTrailStats(fuzz::kTrails, theStats);

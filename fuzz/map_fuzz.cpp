@@ -1,7 +1,7 @@
 // Fuzz target: the bytes are a whole map file, read by the load stage from
 // memory twice, number by number as zenthoria-trails and with the quick number
-// lines as zenthoria-map; both readings must store the same universe and stop
-// at the same place. A map that loads is then measured and printed
+// lines as zenthoria-map; both readings must store the same universe and the
+// same lines of its records, and stop at the same place. A map that loads is then measured and printed
 // by the trail statistics.
 #include <cstring>
 
@@ -15,22 +15,25 @@ namespace {
 
 universe::Universe theUniverse;
 universe::Universe referenceUniverse;
+universe::MapLines theLines;
+universe::MapLines referenceLines;
 analysis::TrailStats theStats;
 universe::TextSource mapSource;
 
 // Loads the bytes into `into`; true when the load ran to its end, false when
 // it stopped (a run-time error or a foreign first line).
 bool Load(const std::uint8_t* data, std::size_t size, const common::Program& program, bool numberByNumber,
-          universe::Universe& into) {
+          universe::Universe& into, universe::MapLines& lines) {
     std::jmp_buf stop;
     volatile bool completed = false;
     platform::BeginFuzzInput(stop, nullptr, 0);
     if (setjmp(stop) == 0) {
         std::memset(&into, 0, sizeof into);
+        std::memset(&lines, 0, sizeof lines);
         universe::ResetUniverse(into);
         universe::OpenMemorySource(program, data, size, "fuzz.dat", mapSource);
         mapSource.numberByNumber = numberByNumber;
-        universe::ReadDataSource(mapSource, into);
+        universe::ReadDataSource(mapSource, into, lines);
         completed = true;
     }
     platform::EndFuzzInput();
@@ -43,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reference reading, number by number, as zenthoria-trails reads; then
     // the quick reading, as zenthoria-map reads. The program's record changes
     // what a load tells, never what it stores.
-    const bool referenceCompleted = Load(data, size, fuzz::kTrails, true, referenceUniverse);
+    const bool referenceCompleted = Load(data, size, fuzz::kTrails, true, referenceUniverse, referenceLines);
     // A stop may leave the map half read; whatever was stored must still fit.
     fuzz::RequireUniverseInRange(referenceUniverse, referenceCompleted);
-    fuzz::Require(Load(data, size, fuzz::kMap, false, theUniverse) == referenceCompleted);
+    fuzz::Require(Load(data, size, fuzz::kMap, false, theUniverse, theLines) == referenceCompleted);
     fuzz::Require(std::memcmp(&theUniverse, &referenceUniverse, sizeof theUniverse) == 0);
+    fuzz::Require(std::memcmp(&theLines, &referenceLines, sizeof theLines) == 0);
     if (!referenceCompleted) return 0;
     std::jmp_buf stop;
     platform::BeginFuzzInput(stop, nullptr, 0);

@@ -70,7 +70,7 @@ static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option")
 
 constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
 
-enum class CommandKind : std::uint8_t { kPockets, kCourse };
+enum class CommandKind : std::uint8_t { kPockets, kCourse, kCheck };
 
 struct Command {
     const char* name;
@@ -85,6 +85,7 @@ const Command kCommands[] = {
     {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
      "list the pockets of the map and their doors"},
     {"course", CommandKind::kCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
+    {"check", CommandKind::kCheck, 0, 1, {"MAPFILE", nullptr, nullptr}, "list what is wrong or worth a look in the map file"},
 };
 
 // The command of a row, run on the request and the loaded map; returns the
@@ -93,6 +94,7 @@ int RunCommand(CommandKind kind, const common::Program& program, const Request& 
     switch (kind) {
         case CommandKind::kPockets: return RunPockets(program, request, map);
         case CommandKind::kCourse: return RunCourse(program, request, map);
+        case CommandKind::kCheck: return RunCheck(program, request, map);
     }
     return kStatusNone;
 }
@@ -168,7 +170,8 @@ void WriteSynopsis(const common::Program& program, const Command& command) {
         common::WriteText(program, "\n");
     }
     common::WriteText(program, "\nThe pockets of a Zenthoria map, each a group of sectors entered only through\n"
-                      "one sector, its door; and the shortest course between two sectors.\n\nCommands:\n");
+                      "one sector, its door; the shortest course between two sectors; and a check\n"
+                      "of the map file. A MAPFILE of - reads the map from standard input.\n\nCommands:\n");
     for (const Command& command : kCommands) {
         common::WriteText(program, "  ");
         common::WriteText(program, command.name);
@@ -188,9 +191,9 @@ void WriteSynopsis(const common::Program& program, const Command& command) {
         }
         common::WriteText(program, "\n");
     }
-    common::WriteText(program, "\nExit status: 0 when a pocket is listed or a course found, 1 when none is,\n"
-                      "2 for a usage error, a map that cannot be read or an output that cannot be\n"
-                      "written.\n"
+    common::WriteText(program, "\nExit status: 0 when a pocket is listed, a course found or the check finds\n"
+                      "nothing; 1 when none is, or the check finds something; 2 for a usage error,\n"
+                      "a map that cannot be read or an output that cannot be written.\n"
                       "The definitions are in the manual page: man zenthoria-map\n");
     common::EndProgram(program, status);
 }
@@ -222,8 +225,9 @@ bool ParseWholeNumber(const char* text, long long ceiling, long long& value) {
     return true;
 }
 
-// `what` names the value in the explanation ("--from", "FROM").
-std::int16_t ParseSector(const common::Program& program, const char* what, const char* text) {
+// `what` names the value in the explanation ("--from", "FROM"). The sector is
+// noted among those the command line names.
+std::int16_t ParseSector(const common::Program& program, const char* what, const char* text, NamedSectors& named) {
     long long value = 0;
     if (!ParseWholeNumber(text, universe::kMaxSector + 1, value) || !universe::IsValidSector(static_cast<std::int32_t>(value))) {
         common::Message explanation;
@@ -234,7 +238,9 @@ std::int16_t ParseSector(const common::Program& program, const char* what, const
         common::AppendNumber(explanation, universe::kMaxSector);
         UsageError(program, explanation);
     }
-    return static_cast<std::int16_t>(value);
+    const auto s = static_cast<std::int16_t>(value);
+    NoteNamedSector(named, s);
+    return s;
 }
 
 int ParseSize(const common::Program& program, const char* what, const char* text) {
@@ -319,7 +325,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
     // A filter's ending: a closed pipe or a file-size limit ends the process
     // by its signal, as it ends cat or grep.
     platform::SetUpFilterSignals();
-    Request request {nullptr, 0, kDefaultMaxSize, false, false, {0, 0}};
+    Request request {nullptr, 0, kDefaultMaxSize, false, false, {0, 0}, {}};
     Given given {};
 
     // Operands come back in order as code 1 ("-" leads the option string),
@@ -331,7 +337,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         const char* word = argv[optind - 1];
         switch (code) {
         case 1: NoteOperand(given, optarg); continue;
-        case kOptFrom: request.from = ParseSector(program, "--from", optarg); break;
+        case kOptFrom: request.from = ParseSector(program, "--from", optarg, request.named); break;
         case kOptMaxSize: request.maxSize = ParseSize(program, "--max-size", optarg); break;
         case kOptNested: request.nested = true; break;
         case kOptDot: request.dot = true; break;
@@ -386,9 +392,15 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
     // The map, then sector numbers.
     request.mapName = given.operands[1];
     for (int i = 1; i < command->operandCount; ++i) {
-        request.sectors[i - 1] = ParseSector(program, command->operandNames[i], given.operands[1 + i]);
+        request.sectors[i - 1] = ParseSector(program, command->operandNames[i], given.operands[1 + i], request.named);
     }
-    LoadMap(program, request.mapName, theMap);
+    // The check's load records what it finds rather than warning about it.
+    common::Program loadProgram = program;
+    if (command->kind == CommandKind::kCheck) loadProgram.loadReport = common::LoadReport::kFindings;
+    LoadMap(loadProgram, request.mapName, theMap);
+    // The commands that take --from start from the start: the dock, unless
+    // --from is given.
+    WarnOffMapSectors(program, request, (command->options & kTakesFrom) != 0 && request.from == 0, theMap);
     return RunCommand(command->kind, program, request, theMap);
 }
 

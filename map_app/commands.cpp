@@ -1,5 +1,8 @@
-// The pockets and course commands.
+// Loading the map and warning about the sectors named that are not on it, and
+// the pockets and course commands.
 #include "map_app/commands.h"
+
+#include <cstring>
 
 #include "common/console_out.h"
 #include "common/message.h"
@@ -67,16 +70,56 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
 
 }  // namespace
 
+bool IsStandardInputName(const char* name) { return std::strcmp(name, kStandardInputName) == 0; }
+
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
-    universe::LoadDataFile(program, name, universe::NameOrigin::kCommandLine, map.universe);
+    map.lines.findings = &map.findings;
+    universe::LoadDataFile(program, name,
+                           IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
+                                                     : universe::NameOrigin::kCommandLine,
+                           map.universe, map.lines);
     graph::BuildExitGraph(map.universe.sectors, map.graph);
 }
 
 void ReadMap(universe::TextSource& source, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
-    universe::ReadDataSource(source, map.universe);
+    map.lines.findings = &map.findings;
+    universe::ReadDataSource(source, map.universe, map.lines);
     graph::BuildExitGraph(map.universe.sectors, map.graph);
+}
+
+void NoteNamedSector(NamedSectors& named, std::int16_t s) {
+    if (!universe::IsValidSector(s) || named.named[s]) return;
+    named.named[s] = true;
+    named.sectors[named.count++] = s;
+}
+
+bool OnMap(const LoadedMap& map, std::int16_t s) {
+    const graph::ExitGraph& graph = map.graph;
+    return universe::IsValidSector(s) &&
+           (graph.exitStart[s + 1] > graph.exitStart[s] || graph.entryStart[s + 1] > graph.entryStart[s]);
+}
+
+void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map) {
+    common::Message warning;
+    for (int i = 0; i < request.named.count; ++i) {
+        const std::int16_t s = request.named.sectors[i];
+        if (OnMap(map, s)) continue;
+        common::ClearMessage(warning);
+        common::AppendText(warning, "sector ");
+        common::AppendNumber(warning, s);
+        common::AppendText(warning, " is not on this map");
+        common::Explain(program, warning);
+    }
+    const std::int16_t dock = map.universe.dockSector;
+    if (startAtDock && universe::IsValidSector(dock) && !OnMap(map, dock)) {
+        common::ClearMessage(warning);
+        common::AppendText(warning, "sector ");
+        common::AppendNumber(warning, dock);
+        common::AppendText(warning, " is not on this map (it is the dock, the start)");
+        common::Explain(program, warning);
+    }
 }
 
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {

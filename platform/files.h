@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The descriptor of standard input, open when the process starts.
+constexpr int kStandardInput = 0;
+
 // Opens `name` read-only. Returns 0 and sets `descriptor`, or returns an errno.
 // A directory is refused with EISDIR. A break (Ctrl-C) during a wait for a
 // FIFO's writer ends the program.

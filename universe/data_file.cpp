@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "universe/findings.h"
 #include "universe/load_report.h"
 #include "universe/number_line.h"
 
@@ -17,6 +18,19 @@ bool SameText(const LineText& text, const char* expected) {
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
 }
 
+// The record of sector `s` begins on `line`: the line is kept as the
+// standing one, and a listing after the first is reported.
+void NoteSectorRecord(MapReader& reader, std::int32_t s, long long line) {
+    MapLines& lines = reader.lines;
+    if (lines.firstSectors[s] == 0) {
+        lines.firstSectors[s] = line;
+    } else {
+        ReportRepeatedSector(reader, s, lines.firstSectors[s], line);
+    }
+    lines.sectors[s] = line;
+    lines.badExits[s] = 0;
+}
+
 // [Quick lines] A sector or port line that is a number line (number_line.h)
 // with every value in its field and every exit a valid sector number is
 // stored straight from the scanned line; any other line is left to the
@@ -26,7 +40,7 @@ bool SameText(const LineText& text, const char* expected) {
 // a line that announces more exits never has enough numbers kept to be taken.
 static_assert(kMaxLineNumbers == 4 + kMaxExits, "a full sector line fits in a number line");
 
-bool TakeSimpleSectorLine(TextSource& source, const NumberLine& line, Sector (&sectors)[kMaxSector + 1],
+bool TakeSimpleSectorLine(MapReader& reader, const NumberLine& line, Sector (&sectors)[kMaxSector + 1],
                           long long& portsCounted) {
     if (line.count < 4) return false;
     const std::int16_t* v = line.values;
@@ -40,6 +54,8 @@ bool TakeSimpleSectorLine(TextSource& source, const NumberLine& line, Sector (&s
     }
     const std::int16_t portClass = v[2 + exitCount];
     if (!InRange(Field::kPortClass, portClass)) return false;
+    TextSource& source = reader.source;
+    NoteSectorRecord(reader, s, source.line);
     Sector& sector = sectors[s];
     sector.exitCount = static_cast<std::uint8_t>(exitCount);
     for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
@@ -100,6 +116,7 @@ void ReadDockLine(MapReader& reader, std::int16_t& dockSector) {
     reader.dockLabelTookEnd = source.line != reader.dockLine;
     std::int32_t value = ReadNumber(source);
     reader.dockNumberLine = source.tokenLength == 0 ? 0 : source.tokenLine;
+    reader.lines.dock = reader.dockNumberLine;
     NoteDockLine(reader);
     EndFieldRead(source, Field::kDockSector, value);
     dockSector = static_cast<std::int16_t>(value);
@@ -121,10 +138,12 @@ void ReadNotes(MapReader& reader, NoteList& notes) {
         std::size_t numberColumns = lineText.length < kNoteNumberColumns ? lineText.length : kNoteNumberColumns;
         std::int16_t sector = 0;
         if (!ParseNoteSector(lineText.chars, numberColumns, sector)) {
-            ReportBadNote(reader, lineText);
+            reader.lines.notes[i] = 0;
+            ReportBadNote(reader, lineText, noteLine, i);
             continue;
         }
         if (!InRange(Field::kNoteSector, sector)) StopOnNoteSector(reader, noteLine, sector);
+        reader.lines.notes[i] = noteLine;
         Note& note = notes.items[i];
         note.sector = sector;
         note.text.length = 0;
@@ -142,6 +161,7 @@ void ReadPortList(MapReader& reader, PortList& ports) {
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
         SkipBlanks(source);
+        reader.lines.ports[i] = source.line;
         NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
         port.sector = static_cast<std::int16_t>(ReadField(source, Field::kPortSector));
@@ -159,13 +179,15 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
     // Counted wide so that a file of any length reports its true totals.
     long long sectorsRead = 0;
     long long portsCounted = 0;
+    const long long markerLine = source.line;
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kSectorMarker)) {
-        ReportMissingMarker(reader, lineText);
+        ReportMissingMarker(reader, lineText, markerLine);
         ReportTotals(reader, sectorsRead, portsCounted);
         return;
     }
+    reader.lines.sectorMarker = markerLine;
     for (;;) {
         // Blanks alone after the last record (an empty last line, say) end
         // the table rather than begin a record.
@@ -173,9 +195,10 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
         if (AtEndOfData(source)) break;
         ++sectorsRead;
         NumberLine line;
-        if (ScanNumberLine(source, line) && TakeSimpleSectorLine(source, line, sectors, portsCounted)) continue;
-        // Sector number
+        if (ScanNumberLine(source, line) && TakeSimpleSectorLine(reader, line, sectors, portsCounted)) continue;
+        // Sector number; the record begins on its line
         std::int32_t s = ReadField(source, Field::kSectorNumber);
+        NoteSectorRecord(reader, s, source.tokenLine);
         Sector& sector = sectors[s];
         // Exit count, then the exits it announces
         sector.exitCount = static_cast<std::uint8_t>(ReadField(source, Field::kExitCount));
@@ -184,7 +207,8 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
             if (IsValidSector(w)) {
                 sector.exits[j - 1] = static_cast<std::int16_t>(w);
             } else {
-                ReportBadExit(reader, s);
+                reader.lines.badExits[s] = static_cast<std::uint8_t>(reader.lines.badExits[s] | 1u << (j - 1));
+                ReportBadExit(reader, s, j, w);
             }
         }
         // Port class and extra value; the rest of the line is discarded
@@ -196,9 +220,11 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
     ReportTotals(reader, sectorsRead, portsCounted);
 }
 
-void ReadDataSource(TextSource& source, Universe& universe) {
+void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
+    ClearMapLines(lines);
+    if (lines.findings != nullptr) ClearFindings(*lines.findings);
     // The reader's state, its note among it, lives as long as the load.
-    MapReader reader {source, 0, 0, false, {}};
+    MapReader reader {source, lines, 0, 0, false, {}};
     ReadIdentifyingLine(reader);
     ReadDockLine(reader, universe.dockSector);
     ReadNotes(reader, universe.notes);
@@ -207,10 +233,15 @@ void ReadDataSource(TextSource& source, Universe& universe) {
     source.note = nullptr;
 }
 
-void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe) {
-    int error = OpenFileSource(program, name, dataFile);
-    if (error != 0) StopOnOpenFailure(program, name, origin, error);
-    ReadDataSource(dataFile, universe);
+void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe,
+                  MapLines& lines) {
+    if (origin == NameOrigin::kStandardInput) {
+        OpenStandardInputSource(program, name, dataFile);
+    } else {
+        int error = OpenFileSource(program, name, dataFile);
+        if (error != 0) StopOnOpenFailure(program, name, origin, error);
+    }
+    ReadDataSource(dataFile, universe, lines);
     CloseSource(dataFile);
 }
 

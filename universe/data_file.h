@@ -1,12 +1,14 @@
 // The map data file reader: the identifying line, the dock line, the notes, the
 // port list and the sector table, read in that order into the Universe, with a
-// short account of each section as it goes (load_report.h words it).
+// short account of each section as it goes (load_report.h words it), and the
+// line of each record into the caller's MapLines.
 #pragma once
 
 #include <cstdint>
 
 #include "common/message.h"
 #include "common/program.h"
+#include "universe/map_lines.h"
 #include "universe/text_input.h"
 #include "universe/universe.h"
 
@@ -19,40 +21,48 @@ constexpr int kNoteNumberColumns = 5;   // a note line: its sector in columns 1 
 constexpr int kNoteTextColumn = 7;      // its text from column 7
 
 // Where the map's name came from: the one word on the command line, or the
-// line typed at the prompt.
-enum class NameOrigin : std::uint8_t { kCommandLine, kTyped };
+// line typed at the prompt; or the map is standard input, and the name is how
+// the explanations name it.
+enum class NameOrigin : std::uint8_t { kCommandLine, kTyped, kStandardInput };
 
-// One load in progress: its source, and what the reader has learnt in one
-// section that the explanations about later sections need. A dock line whose
-// number is not on it leaves every later section read out of step, so every
-// explanation after it says so (the source's note points at `note`).
+// One load in progress: its source, the lines it fills, and what the reader
+// has learnt in one section that the explanations about later sections need.
+// A dock line whose number is not on it leaves every later section read out
+// of step, so every explanation after it says so (the source's note points at
+// `note`).
 struct MapReader {
     TextSource& source;
+    MapLines&   lines;
     long long   dockLine;            // the line the dock line began on
     long long   dockNumberLine;      // the line the dock's sector was read from; 0 when the data ended first
     bool        dockLabelTookEnd;    // the dock line was shorter than its label, which took its line end
     common::Message note;
 };
 
-// Opens `name` and reads it on behalf of `program`: the five sections, then it
-// closes the file. Stops the program with the DOS error number when the file
+// Opens `name` (standard input for NameOrigin::kStandardInput) and reads it
+// on behalf of `program` into `universe` and `lines`: the five sections, then
+// it closes the file. Stops the program with the DOS error number when the file
 // cannot be opened or read, with 106 for a malformed number and 201 for a value
 // outside its field. A wrong first line ends the run (LoadReport::
 // kConsoleAccount: "This is not a zenthoria database file!" and status 0) or
 // stops it (kWarnings). Under kConsoleAccount a command-line word that starts
-// with "-" and names no file gets a usage hint in the explanation.
-void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe);
+// with "-" and names no file gets a usage hint in the explanation. Under
+// kFindings the load records its findings in the table `lines` points to.
+void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe,
+                  MapLines& lines);
 
 // The same reading on a source already opened (a file, or bytes in memory), as
-// the source's program reads.
-void ReadDataSource(TextSource& source, Universe& universe);
+// the source's program reads. Every line of `lines` is set; its findings table
+// is emptied first.
+void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines);
 
 // The identifying line, then the four sections after it, called in this
 // order. Each reads from the source's position, fills its one field of the
-// Universe, gives its account and leaves the source at the start of the next
-// section. At the end of data its numbers read as 0 and its lines as empty
-// text. Each stops the program with 201 for a value outside its field and with
-// 106 (or the DOS number of a failed read) as EndNumberRead does.
+// Universe and the lines of its records in the reader's MapLines, gives its
+// account and leaves the source at the start of the next section. At the end
+// of data its numbers read as 0 and its lines as empty text. Each stops the
+// program with 201 for a value outside its field and with 106 (or the DOS
+// number of a failed read) as EndNumberRead does.
 
 // Reads the identifying line, leaving the source at the dock line. A first
 // line that is not the identifying line ends the run or stops the program (see
@@ -65,7 +75,8 @@ void ReadIdentifyingLine(MapReader& reader);
 void ReadDockLine(MapReader& reader, std::int16_t& dockSector);
 // Reads the note count (0 to 20), then that many note lines: a line with no
 // digit in its first five columns gives "Error with note " and the line and
-// leaves its slot as it was; a note sector outside 1 to 1000 stops with 201.
+// leaves its slot as it was (its line 0); a note sector outside 1 to 1000
+// stops with 201.
 // Tells "Info for N notes ", N as read.
 void ReadNotes(MapReader& reader, NoteList& notes);
 // Reads the port count (0 to 400), then that many port lines of a sector
@@ -75,8 +86,8 @@ void ReadPortList(MapReader& reader, PortList& ports);
 // Reads the marker line; when it differs, tells "Sector data missing?  Found "
 // and the line and reads no sector. Else reads sector lines up to the end of
 // data, each filling its sector's record in place and telling
-// "bad data for sector S" for each exit outside 1 to 1000. Ends with
-// "Total of N sectors, P ports.".
+// "bad data for sector S" for each exit outside 1 to 1000, and a sector
+// listed again (a finding alone). Ends with "Total of N sectors, P ports.".
 void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]);
 
 // Reads a note's sector number from `text`: spaces are skipped, digits

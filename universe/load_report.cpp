@@ -5,6 +5,7 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "platform/files.h"
+#include "universe/findings.h"
 
 namespace universe {
 
@@ -19,26 +20,37 @@ bool OnConsole(const MapReader& reader) {
 
 const common::Program& ProgramOf(const MapReader& reader) { return *reader.source.program; }
 
-// A warning line "FILE: <what><the line quoted>" or "FILE: <what><number>",
-// the line quoted so that stray bytes stay visible.
-void Warn(const MapReader& reader, const char* what, const LineText* text, long long number) {
+// The table a load under kFindings records into; null under the other reports.
+LoadFindings* FindingsOf(const MapReader& reader) {
+    return ProgramOf(reader).loadReport == common::LoadReport::kFindings ? reader.lines.findings : nullptr;
+}
+
+const LineText kNoText {0, {}};
+
+// A finding of the load, away from the console: recorded under kFindings
+// (with the line it shows, kept in the slot `finding.sector` names), else the
+// warning line "FILE:LINE: <finding>", ending with the source's note.
+void Tell(const MapReader& reader, const Finding& finding, const LineText& text) {
+    if (LoadFindings* list = FindingsOf(reader)) {
+        if (ShowsLine(finding.kind)) list->texts[finding.sector] = text;
+        RecordFinding(*list, finding);
+        return;
+    }
     static common::Message warning;
     common::ClearMessage(warning);
-    common::AppendFileName(warning, reader.source.name);
-    common::AppendText(warning, ": ");
-    common::AppendText(warning, what);
-    if (text != nullptr) {
-        common::AppendQuoted(warning, text->chars, text->length);
-    } else {
-        common::AppendNumber(warning, number);
-    }
+    BeginExplanation(reader.source, finding.line, warning);
+    AppendFinding(warning, finding, text);
     EndExplanation(reader.source, warning);
     common::Explain(ProgramOf(reader), warning);
 }
 
-// "<what><line>": a bad note or a missing marker, with the line as it stands.
-void ReportWithLine(const MapReader& reader, const char* what, const LineText& line) {
-    if (!OnConsole(reader)) return Warn(reader, what, &line, 0);
+Finding MakeFinding(FindingKind kind, long long line, std::int32_t sector, std::int32_t value, std::uint8_t place) {
+    return Finding {line, 0, static_cast<std::int16_t>(sector), static_cast<std::int16_t>(value), kind, place};
+}
+
+// "<what><line>" on the console: a bad note or a missing marker, with the
+// line as it stands.
+void WriteWithLine(const MapReader& reader, const char* what, const LineText& line) {
     const common::Program& program = ProgramOf(reader);
     common::WriteText(program, what);
     common::WriteChars(program, line.chars, line.length);
@@ -69,22 +81,43 @@ void ReportDock(const MapReader& reader, std::int16_t dockSector) {
     }
 }
 
-void ReportBadNote(const MapReader& reader, const LineText& line) { ReportWithLine(reader, "Error with note ", line); }
+void ReportBadNote(const MapReader& reader, const LineText& line, long long noteLine, int slot) {
+    if (OnConsole(reader)) return WriteWithLine(reader, "Error with note ", line);
+    Tell(reader, MakeFinding(FindingKind::kBadNote, noteLine, slot, 0, 0), line);
+}
 
 void ReportNoteCount(const MapReader& reader, int count) { ReportCount(reader, count, " notes "); }
 
 void ReportPortCount(const MapReader& reader, int count) { ReportCount(reader, count, " ports"); }
 
-void ReportMissingMarker(const MapReader& reader, const LineText& line) {
-    ReportWithLine(reader, "Sector data missing?  Found ", line);
+void ReportMissingMarker(const MapReader& reader, const LineText& line, long long markerLine) {
+    if (OnConsole(reader)) return WriteWithLine(reader, "Sector data missing?  Found ", line);
+    Tell(reader, MakeFinding(FindingKind::kMissingMarker, markerLine, 0, 0, 0), line);
 }
 
-void ReportBadExit(const MapReader& reader, std::int32_t s) {
-    if (!OnConsole(reader)) return Warn(reader, "bad data for sector ", nullptr, s);
+void ReportBadExit(const MapReader& reader, std::int32_t s, int slot, std::int32_t value) {
+    if (!OnConsole(reader)) {
+        // A value names the line it stands on; an exit the data ends before,
+        // the line its record begins on.
+        const TextSource& source = reader.source;
+        const bool missing = source.tokenLength == 0;
+        const auto place = static_cast<std::uint8_t>(kExitPlace + slot - 1);
+        return Tell(reader,
+                    MakeFinding(missing ? FindingKind::kMissingExit : FindingKind::kBadExit,
+                                missing ? reader.lines.sectors[s] : source.tokenLine, s, value, place),
+                    kNoText);
+    }
     const common::Program& program = ProgramOf(reader);
     common::WriteText(program, "bad data for sector ");
     common::WriteNumber(program, s);
     common::WriteLineEnd(program);
+}
+
+void ReportRepeatedSector(const MapReader& reader, std::int32_t s, long long firstLine, long long line) {
+    if (FindingsOf(reader) == nullptr) return;
+    Finding finding = MakeFinding(FindingKind::kRepeatedSector, line, s, 0, 0);
+    finding.otherLine = firstLine;
+    Tell(reader, finding, kNoText);
 }
 
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted) {
@@ -119,6 +152,10 @@ void NoteDockLine(MapReader& reader) {
         common::AppendText(note, ", so the sections after it are read out of step)");
     }
     reader.source.note = note.text;
+    if (LoadFindings* list = FindingsOf(reader)) {
+        list->dockNoteLength = note.length < kDockNoteCapacity ? note.length : kDockNoteCapacity;
+        for (std::size_t i = 0; i < list->dockNoteLength; ++i) list->dockNote[i] = note.text[i];
+    }
 }
 
 void StopOnOpenFailure(const common::Program& program, const char* name, NameOrigin origin, int osError) {

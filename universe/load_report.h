@@ -1,7 +1,8 @@
-// What a load tells: the account of each section on the console, or the
-// warnings on standard error, as the source's program reports a load; and the
-// stops of the load with their explanations. The section readers
-// (data_file.cpp) read; everything they tell is worded here.
+// What a load tells: the account of each section on the console, the
+// warnings on standard error, or the findings it records, as the source's
+// program reports a load; and the stops of the load with their explanations.
+// The section readers (data_file.cpp) read; everything they tell is worded
+// here, the warnings and findings as universe/findings.h words a finding.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,20 @@
 namespace universe {
 
 void ReportDock(const MapReader& reader, std::int16_t dockSector);
-// A note line with no sector number, as it stands.
-void ReportBadNote(const MapReader& reader, const LineText& line);
+// The note line `noteLine`, of note slot `slot`, has no sector number; `line`
+// is its text as it stands.
+void ReportBadNote(const MapReader& reader, const LineText& line, long long noteLine, int slot);
 void ReportNoteCount(const MapReader& reader, int count);
 void ReportPortCount(const MapReader& reader, int count);
-// The line found where the sector marker should be.
-void ReportMissingMarker(const MapReader& reader, const LineText& line);
-// An exit of sector `s` that is not a sector number.
-void ReportBadExit(const MapReader& reader, std::int32_t s);
+// The line found where the sector marker should be, line `markerLine`.
+void ReportMissingMarker(const MapReader& reader, const LineText& line, long long markerLine);
+// Exit slot `slot` of sector `s` holds `value`, which is not a sector number,
+// just read (its line is the source's token line; no token: the data ended
+// before it, and the line is the one its record begins on).
+void ReportBadExit(const MapReader& reader, std::int32_t s, int slot, std::int32_t value);
+// Sector `s`, first listed on `firstLine`, is listed again on `line`: a
+// finding alone, nothing on the console or among the warnings.
+void ReportRepeatedSector(const MapReader& reader, std::int32_t s, long long firstLine, long long line);
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted);
 
 // After the dock line: when its number was not on it, words the reader's note

@@ -87,6 +87,7 @@ void BeginSource(const common::Program& program, SourceKind kind, const char* na
     source.program = &program;
     source.kind = kind;
     source.descriptor = -1;
+    source.closesFile = true;
     source.name = name;
     source.next = nullptr;
     source.end = nullptr;
@@ -178,6 +179,13 @@ int OpenFileSource(const common::Program& program, const char* name, TextSource&
     return platform::OpenForReading(name, source.descriptor);
 }
 
+void OpenStandardInputSource(const common::Program& program, const char* name, TextSource& source) {
+    BeginSource(program, SourceKind::kFile, name, source);
+    ResetPosition(source, fileBuffer, 0);
+    source.descriptor = platform::kStandardInput;
+    source.closesFile = false;
+}
+
 void OpenConsoleSource(const common::Program& program, TextSource& source) {
     BeginSource(program, SourceKind::kConsole, "standard input", source);
     ResetPosition(source, consoleBuffer, 0);
@@ -185,7 +193,7 @@ void OpenConsoleSource(const common::Program& program, TextSource& source) {
 
 void CloseSource(TextSource& source) {
     if (source.kind == SourceKind::kFile && source.descriptor >= 0) {
-        platform::CloseFile(source.descriptor);
+        if (source.closesFile) platform::CloseFile(source.descriptor);
         source.descriptor = -1;
     }
 }

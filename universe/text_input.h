@@ -38,6 +38,7 @@ struct TextSource {
     const common::Program* program;     // how an explanation names the program, and how a stop ends it
     SourceKind           kind;
     int                  descriptor;    // open file (kFile)
+    bool                 closesFile;    // CloseSource closes `descriptor`: not for standard input
     const char*          name;          // shown in explanations; the file name
     const unsigned char* next;          // read position within the buffered bytes
     const unsigned char* end;           // end of the buffered bytes
@@ -61,6 +62,9 @@ void OpenMemorySource(const common::Program& program, const unsigned char* bytes
                       const char* name, TextSource& source);
 // Opens `name` read-only. Returns 0, or the errno of the failed open.
 int OpenFileSource(const common::Program& program, const char* name, TextSource& source);
+// Reads the bytes of standard input as a file, `name` naming it in
+// explanations; closing the source leaves standard input open.
+void OpenStandardInputSource(const common::Program& program, const char* name, TextSource& source);
 void OpenConsoleSource(const common::Program& program, TextSource& source);
 void CloseSource(TextSource& source);
 

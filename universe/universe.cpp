@@ -1,5 +1,7 @@
-// Clearing the universe tables.
+// Clearing the universe tables and their lines.
 #include "universe/universe.h"
+
+#include "universe/map_lines.h"
 
 namespace universe {
 
@@ -16,6 +18,16 @@ void ResetUniverse(Universe& universe) {
     universe.notes.count = 0;
     universe.ports.count = 0;
     ClearSectors(universe.sectors);
+}
+
+void ClearMapLines(MapLines& lines) {
+    lines.dock = 0;
+    lines.sectorMarker = 0;
+    for (long long& line : lines.sectors) line = 0;
+    for (long long& line : lines.firstSectors) line = 0;
+    for (std::uint8_t& slots : lines.badExits) slots = 0;
+    for (long long& line : lines.notes) line = 0;
+    for (long long& line : lines.ports) line = 0;
 }
 
 }  // namespace universe

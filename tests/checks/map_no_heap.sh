@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # zenthoria-map's own code allocates nothing on the heap: --version, a usage
 # error, the pockets of a maximal map (as text, nested, and as a picture), a
-# long course on it and a map read with warnings make exactly as many
-# allocation calls, counted by a preloaded library; the counts are printed.
+# long course on it, a map read with warnings and the check of both maps make
+# exactly as many allocation calls, counted by a preloaded library; the counts
+# are printed.
 #   map_no_heap.sh PROGRAM ALLOC_COUNTER_LIBRARY MAPGEN
 set -u
 program=$1
@@ -37,6 +38,8 @@ run pockets 0 pockets --nested --max-size 1000 max.dat
 run picture 0 pockets --nested --dot max.dat
 run course 0 course max.dat 1 1000
 run warnings 1 pockets warnings.dat
+run check 1 check max.dat
+run findings 1 check warnings.dat
 [ -s pockets.out ] && grep -q '^door ' pockets.out || { echo "the maximal map lists no pocket"; exit 1; }
 echo "allocation calls: ${counts[*]}"
 first=${counts[0]##* }

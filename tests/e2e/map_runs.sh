@@ -7,6 +7,8 @@
 # example maps of EXAMPLES (*.dat), so the names in messages are as given.
 # The table is a list of runs, each
 #   $ ARGS          the command line after the program's name, as shell words
+#   < FILE          its standard input: a pipe that FILE, a map of the folder, is
+#                   written into (absent: /dev/null)
 #   > LINE ...      its standard output, line by line (">" alone: an empty line)
 #   ! LINE ...      its standard error, line by line (none: it must be empty)
 #   ? STATUS        its exit status (absent: 0)
@@ -22,6 +24,7 @@ trap 'rm -rf "$scratch"' EXIT
 failed=0
 runs=0
 args=""
+input=""
 out=""
 err=""
 status=0
@@ -36,7 +39,11 @@ Check() {
   cp "$examples"/*.dat "$folder"/
   local words
   eval "words=($args)"
-  (cd "$folder" && timeout 20 "$program" "${words[@]}" < /dev/null > actual.out 2> actual.err)
+  if [ -n "$input" ]; then
+    (cd "$folder" && cat "$input" | timeout 20 "$program" "${words[@]}" > actual.out 2> actual.err)
+  else
+    (cd "$folder" && timeout 20 "$program" "${words[@]}" < /dev/null > actual.out 2> actual.err)
+  fi
   local got=$?
   printf '%s' "$out" > "$folder/expected.out"
   printf '%s' "$err" > "$folder/expected.err"
@@ -52,7 +59,8 @@ Check() {
 
 while IFS= read -r line || [ -n "$line" ]; do
   case $line in
-    '$ '*) Check; args=${line#\$ }; out=""; err=""; status=0 ;;
+    '$ '*) Check; args=${line#\$ }; input=""; out=""; err=""; status=0 ;;
+    '< '*) input=${line#< } ;;
     '> '*) out+="${line#> }"$'\n' ;;
     '>') out+=$'\n' ;;
     '! '*) err+="${line#! }"$'\n' ;;

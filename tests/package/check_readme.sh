@@ -4,7 +4,8 @@
 # small map loads with exactly the report shown under it, the trail line shown
 # for the example map is what asking for its length gives, and the short
 # session prints what the README shows when its commands run, in the README's
-# folder, as they are written.
+# folder, as they are written; and the companion's check of the small map
+# prints what the README shows.
 #
 #   check_readme.sh README PROGRAM
 set -u
@@ -38,6 +39,22 @@ else
     failed=1
   fi
 fi
+
+# The companion's check of the small map: the command its block shows, run
+# beside the small map, prints the rest of the block.
+BlockAfter '^`zenthoria-map check` finds' > "$scratch/check"
+command=$(sed -n '1s/^\$ //p' "$scratch/check")
+case $command in
+  'zenthoria-map check mymap.dat')
+    tail -n +2 "$scratch/check" > "$scratch/check.shown"
+    (cd "$scratch" && PATH="$(dirname "$program"):$PATH" timeout 30 bash -c "$command" < /dev/null) > "$scratch/check.real"
+    if ! cmp -s "$scratch/check.shown" "$scratch/check.real"; then
+      echo "the check of the small map differs (README, then program):"
+      diff "$scratch/check.shown" "$scratch/check.real"
+      failed=1
+    fi ;;
+  *) echo "the README shows no check of the small map (\"$command\")"; failed=1 ;;
+esac
 
 # The trail line: the map is named by its path in the source tree.
 BlockAfter 'asking for trails of length [0-9]+ shows' > "$scratch/trail"

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/console_out.h"
 #include "tests/unit/programs.h"
@@ -19,13 +20,15 @@
 namespace {
 
 // What one load leaves: the exit status, then standard output and standard
-// error together, then (after a complete load) the universe's bytes.
+// error together, then (after a complete load) the bytes of the universe and
+// of the lines of its records.
 struct LoadResult {
     int         status;
     std::string output;
 };
 
 universe::Universe loaded;
+universe::MapLines loadedLines;
 
 LoadResult LoadInChild(const std::string& map, bool numberByNumber, const common::Program& program) {
     int pipeEnds[2];
@@ -36,18 +39,23 @@ LoadResult LoadInChild(const std::string& map, bool numberByNumber, const common
         dup2(pipeEnds[1], STDERR_FILENO);
         close(pipeEnds[0]);
         std::memset(&loaded, 0, sizeof loaded);
+        std::memset(&loadedLines, 0, sizeof loadedLines);
         universe::ResetUniverse(loaded);
         universe::TextSource source;
         universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "m.dat",
                                    source);
         source.numberByNumber = numberByNumber;
-        universe::ReadDataSource(source, loaded);
+        universe::ReadDataSource(source, loaded, loadedLines);
         common::FlushOutput(program);
-        const char* bytes = reinterpret_cast<const char*>(&loaded);
-        for (std::size_t done = 0; done < sizeof loaded;) {
-            ssize_t n = write(STDOUT_FILENO, bytes + done, sizeof loaded - done);
-            if (n <= 0) _exit(99);
-            done += static_cast<std::size_t>(n);
+        const std::pair<const void*, std::size_t> records[] = {{&loaded, sizeof loaded},
+                                                                {&loadedLines, sizeof loadedLines}};
+        for (const auto& [record, size] : records) {
+            const char* bytes = static_cast<const char*>(record);
+            for (std::size_t done = 0; done < size;) {
+                ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
+                if (n <= 0) _exit(99);
+                done += static_cast<std::size_t>(n);
+            }
         }
         _exit(0);
     }
@@ -77,7 +85,8 @@ void ExpectSameBothWays(const std::string& map, const std::string& label) {
         return;
     }
     EXPECT_EQ(companion.status, 0) << label;
-    const std::size_t size = sizeof(universe::Universe);
+    // The universe and the lines, the last bytes each load writes.
+    const std::size_t size = sizeof(universe::Universe) + sizeof(universe::MapLines);
     ASSERT_GE(companion.output.size(), size) << label;
     ASSERT_GE(reference.output.size(), size) << label;
     EXPECT_TRUE(companion.output.compare(companion.output.size() - size, size, reference.output,
@@ -139,7 +148,7 @@ TEST(LoadFullTables, StoresEveryNoteAndEveryPortInItsOwnSlot) {
     universe::OpenMemorySource(programs::kMap, reinterpret_cast<const unsigned char*>(map.data()), map.size(), "full.dat",
                                source);
     universe::ResetUniverse(loaded);
-    universe::ReadDataSource(source, loaded);
+    universe::ReadDataSource(source, loaded, loadedLines);
 
     EXPECT_EQ(loaded.dockSector, 999);
     ASSERT_EQ(loaded.notes.count, universe::kMaxNotes);

@@ -20,15 +20,18 @@ inline const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
                                     {"corridors", mapgen::Shape::kCorridors},
                                     {"worst", mapgen::Shape::kWorst}};
 
-// Reads `text`, named "generated", into `into`, emptied first, through `source`,
-// as `program` reads a map.
+// The lines of a load whose caller does not look at them.
+inline universe::MapLines scratchLines;
+
+// Reads `text`, named "generated", into `into`, emptied first, and `lines`,
+// through `source`, as `program` reads a map.
 inline void LoadMapText(const common::Program& program, const std::string& text, universe::TextSource& source,
-                        universe::Universe& into) {
+                        universe::Universe& into, universe::MapLines& lines = scratchLines) {
     into = universe::Universe {};
     universe::ResetUniverse(into);
     universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                                "generated", source);
-    universe::ReadDataSource(source, into);
+    universe::ReadDataSource(source, into, lines);
 }
 
 }  // namespace maptest

@@ -10,5 +10,8 @@ inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle:
                                           common::LoadReport::kConsoleAccount};
 inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
                                        common::LoadReport::kWarnings};
+// zenthoria-map's record as its check loads a map.
+inline constexpr common::Program kMapCheck {"zenthoria-map", common::StopStyle::kUnixStatus,
+                                            common::LoadReport::kFindings};
 
 }  // namespace programs

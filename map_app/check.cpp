@@ -1,0 +1,90 @@
+// The check command: what is wrong or worth a look in the map file.
+#include "map_app/commands.h"
+
+#include "common/console_out.h"
+#include "common/message.h"
+#include "universe/findings.h"
+#include "universe/map_check.h"
+
+namespace map_app {
+
+namespace {
+
+universe::RecordFindings theRecordFindings;
+const universe::LineText kNoText {0, {}};
+
+void WriteLineFeed(const common::Program& program) { common::WriteChars(program, "\n", 1); }
+
+// "FILE:LINE: <finding>", with the note of a dock line out of step.
+void WriteFinding(const common::Program& program, const char* name, const universe::LoadFindings& load,
+                  const universe::Finding& finding) {
+    static common::Message line;
+    common::ClearMessage(line);
+    common::AppendFileName(line, name);
+    common::AppendText(line, ":");
+    common::AppendNumber(line, finding.line);
+    common::AppendText(line, ": ");
+    universe::AppendFinding(line, finding, universe::ShowsLine(finding.kind) ? load.texts[finding.sector] : kNoText);
+    if (load.dockNoteLength > 0) {
+        common::AppendText(line, " ");
+        common::AppendChars(line, load.dockNote, load.dockNoteLength);
+    }
+    common::WriteChars(program, line.text, line.length);
+    WriteLineFeed(program);
+}
+
+}  // namespace
+
+int RunCheck(const common::Program& program, const Request& request, const LoadedMap& map) {
+    const universe::LoadFindings& load = map.findings;
+    const universe::RecordFindings& records = theRecordFindings;
+    universe::CheckMapRecords(map.universe, map.lines, theRecordFindings);
+    // The two lists, each in file order, merged, the load's first where they
+    // tie. When the load kept only its first findings, the listing ends where
+    // the first one it did not keep would stand, and the rest are counted:
+    // the kept ones all come before it, the records' from there on do not.
+    const bool cut = load.total > load.count;
+    int l = 0;
+    int r = 0;
+    long long listed = 0;
+    for (;;) {
+        const universe::Finding* next = nullptr;
+        if (l < load.count && (r == records.count || !universe::ComesBefore(records.items[r], load.items[l]))) {
+            next = &load.items[l++];
+        } else if (r < records.count && (!cut || universe::ComesBefore(records.items[r], load.firstUnkept))) {
+            next = &records.items[r++];
+        }
+        if (next == nullptr) break;
+        WriteFinding(program, request.mapName, load, *next);
+        ++listed;
+    }
+    const long long total = load.total + records.count;
+    if (listed < total) {
+        common::WriteNumber(program, total - listed);
+        common::WriteText(program, total - listed == 1 ? " more finding" : " more findings");
+        common::WriteText(program, " from line ");
+        common::WriteNumber(program, load.firstUnkept.line);
+        common::WriteText(program, " on are not listed");
+        WriteLineFeed(program);
+    }
+    if (total == 0) {
+        common::WriteText(program, "no findings");
+    } else {
+        common::WriteNumber(program, total);
+        common::WriteText(program, total == 1 ? " finding" : " findings");
+    }
+    common::WriteText(program, " in ");
+    if (IsStandardInputName(request.mapName)) {
+        common::WriteText(program, "standard input");
+    } else {
+        static common::Message name;
+        common::ClearMessage(name);
+        common::AppendFileName(name, request.mapName);
+        common::WriteChars(program, name.text, name.length);
+    }
+    WriteLineFeed(program);
+    common::FlushOutput(program);
+    return total == 0 ? kStatusFound : kStatusNone;
+}
+
+}  // namespace map_app

@@ -1,0 +1,32 @@
+// Where the records of a map came from: for the dock, every sector, note and
+// port entry the line of the map file it was read from. The one reader both
+// programs use fills this record beside the Universe, whose layout is fixed;
+// the caller hands it to the load. Lines count from 1, as the explanations
+// count them; 0 stands for no such record.
+#pragma once
+
+#include <cstdint>
+
+#include "universe/universe.h"
+
+namespace universe {
+
+struct LoadFindings;
+
+struct MapLines {
+    long long    dock;                        // the line the dock's number was read from; 0 when the data ended first
+    long long    sectorMarker;                // the line of the sector marker; 0 when that line is not the marker
+    long long    sectors[kMaxSector + 1];     // the line the standing record of s begins on: its last listing
+    long long    firstSectors[kMaxSector + 1];  // the line the first record of s begins on
+    std::uint8_t badExits[kMaxSector + 1];    // bit j - 1 set: exit slot j of the standing record held no sector number
+    long long    notes[kMaxNotes + 1];        // slots 1 to count: the note's line; 0 for a line without a sector number
+    long long    ports[kPortSlots];           // entries 1 to count: the line the entry's sector number stands on
+    // Under common::LoadReport::kFindings, where the load records what it
+    // finds (universe/findings.h); null under the other reports.
+    LoadFindings* findings;
+};
+
+// Every line 0; `findings` stays as it is.
+void ClearMapLines(MapLines& lines);
+
+}  // namespace universe
