@@ -19,6 +19,7 @@ graph::Dominators theDominators;
 graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
+map_app::Request theRequest;
 
 // The pockets from the dock (or sector 1), checked against the tree.
 void CheckPockets(const map_app::LoadedMap& map) {
@@ -44,7 +45,9 @@ void CheckPockets(const map_app::LoadedMap& map) {
 // Every command as the command line would run it, on requests that reach
 // each of its forms.
 void RunCommands(const map_app::LoadedMap& map) {
-    map_app::Request request {"fuzz.dat", 0, map_app::kDefaultMaxSize, false, false, {0, 0}};
+    map_app::Request& request = theRequest;
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
     for (bool nested : {false, true}) {
         for (bool dot : {false, true}) {
             request.nested = nested;
@@ -52,7 +55,10 @@ void RunCommands(const map_app::LoadedMap& map) {
             map_app::RunPockets(fuzz::kMap, request, map);
         }
     }
-    request = map_app::Request {"fuzz.dat", 0, map_app::kDefaultMaxSize, false, false, {1, 2}};
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
+    request.sectors[0] = 1;
+    request.sectors[1] = 2;
     map_app::RunCourse(fuzz::kMap, request, map);
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     request.sectors[1] = universe::kMaxSector;
