@@ -322,16 +322,17 @@ int ParseBetween(const common::Program& program, const char* what, const char* t
 // Sector numbers joined by commas, added to the request's avoid list; a
 // sector already there is not added again.
 void ParseAvoidList(const common::Program& program, const char* text, Request& request) {
-    constexpr int kDigits = 5;   // more digits than any sector number has
     const char* p = text;
     for (;;) {
+        // Read as ParseSector reads, larger values than any sector as one
+        // past the last.
         long long value = 0;
         int digits = 0;
-        for (; universe::IsDecimalDigit(static_cast<unsigned char>(*p)); ++p) {
-            if (digits < kDigits) value = value * 10 + (*p - '0');
-            ++digits;
+        for (; universe::IsDecimalDigit(static_cast<unsigned char>(*p)); ++p, ++digits) {
+            value = value * 10 + (*p - '0');
+            if (value > universe::kMaxSector) value = universe::kMaxSector + 1;
         }
-        if (digits == 0 || digits > kDigits || !universe::IsValidSector(static_cast<std::int32_t>(value)) ||
+        if (digits == 0 || !universe::IsValidSector(static_cast<std::int32_t>(value)) ||
             (*p != ',' && *p != '\0') || (*p == ',' && p[1] == '\0')) {
             common::Message explanation;
             BeginError(explanation, "--avoid: ");
@@ -387,12 +388,35 @@ graph::NearKind ParseKind(const common::Program& program, const char* text) {
     common::EndProgram(program, 0);
 }
 
+// True when the name of option row `row` begins with the name in `word`
+// ("--de" or "--de=3").
+bool NameBeginsWith(int row, const char* word) {
+    return std::strncmp(kLongOptions[row].name, word + 2, std::strcspn(word + 2, "=")) == 0;
+}
+
 // What getopt_long reports as wrong: an unknown option, a value given to an
 // option that takes none, or a missing value. It leaves in optopt the
 // option's code for the last two, the letter of an unknown short option, and
-// 0 for an unknown long one (then `word`, the word just passed).
+// 0 for an unknown or ambiguous long one (then `word`, the word just passed).
 [[noreturn]] void OptionError(const common::Program& program, int code, const char* word) {
     common::Message explanation;
+    int matches = 0;
+    for (int row = 0; optopt == 0 && std::strncmp(word, "--", 2) == 0 && row < kOptionCount; ++row) {
+        matches += NameBeginsWith(row, word) ? 1 : 0;
+    }
+    if (matches > 1) {
+        BeginError(explanation, "option ");
+        common::AppendOperand(explanation, word);
+        common::AppendText(explanation, " is ambiguous:");
+        const char* separator = " --";
+        for (int row = 0; row < kOptionCount; ++row) {
+            if (!NameBeginsWith(row, word)) continue;
+            common::AppendText(explanation, separator);
+            common::AppendText(explanation, kLongOptions[row].name);
+            separator = ", --";
+        }
+        UsageError(program, explanation);
+    }
     if (optopt >= kOptFrom) {
         BeginError(explanation, "option --");
         common::AppendText(explanation, kLongOptions[optopt - kOptFrom].name);
