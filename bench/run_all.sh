@@ -13,6 +13,10 @@
 # 5. Instructions of CountEntries per sector scanned (callgrind).
 # 6. zenthoria-map on the same map against the floor (which writes the same
 #    bytes): `pockets`, and `course` between the two sectors farthest apart.
+# 7. The other commands of zenthoria-map the same way, each given the most
+#    work it takes on this map: a round trip between the farthest pair past
+#    avoided sectors, every dead end and every port near a sector, the sectors
+#    around one as lines and as a picture, and the map's figures.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -89,3 +93,21 @@ echo "-- pockets: $(tail -n 1 "$work/pockets"), $(wc -c < "$work/pockets") bytes
 echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)"
 "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/course"
+
+echo
+echo "== the other zenthoria-map commands on the maximal map against the floor writing the same bytes"
+while IFS='|' read -r name args; do
+  read -ra words <<< "$args"
+  "$build/zenthoria-map" "${words[@]}" > "$work/$name" 2> "$work/$name.err" || true
+  "$build/zenthoria-floor" "$work/maximal.dat" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
+  echo "-- $name: $(wc -l < "$work/$name") lines, $(wc -c < "$work/$name") bytes $(head -c 200 "$work/$name.err")"
+  "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" "${words[@]}" \
+    -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/$name"
+done <<EOF
+course-via|course --via $far_to --avoid 500,501,502 $work/maximal.dat $far_from $far_from
+near|near --count 1000 dead-ends $work/maximal.dat 1
+near-ports|near --count 1000 ports $work/maximal.dat 1
+around|around --depth 3 $work/maximal.dat 1
+around-dot|around --dot $work/maximal.dat 1
+summary|summary $work/maximal.dat
+EOF
