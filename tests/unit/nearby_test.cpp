@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -515,6 +516,34 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
     }
     EXPECT_GT(doors, 0);
     EXPECT_GT(inPockets, 0);
+}
+
+// The title names the map file as given; a quote, a backslash or a byte a
+// terminal does not show neither ends the DOT string nor reaches dot raw.
+TEST(Around, ThePictureTitleKeepsAnyFileNameInItsString) {
+    SetRandomMap(7, 12);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::FindNeighbourhood(theGraph, 1, 1, theAround);
+    const std::string kLabel = "  label=\"my \\\"best\\\" map\\\\x\\\\x01\\\\xe9.dat: " + std::to_string(theAround.count) +
+                               (theAround.count == 1 ? " sector" : " sectors") + " within 1 jump of 1\";\n";
+    int status = -1;
+    std::string text = Captured(
+        [&] {
+            graph::WriteAroundDot(programs::kMap, "my \"best\" map\\x\x01\xe9.dat", theUniverse.sectors, theGraph, dominators,
+                                  theUniverse.dockSector, map_app::kDefaultMaxSize, theAround);
+            return 0;
+        },
+        status);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "digraph around {\n" + kLabel);
+    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot (graphviz) is not installed";
+    std::string base = testing::TempDir() + "nearby_test_title_" + std::to_string(getpid());
+    std::ofstream(base + ".dot", std::ios::binary) << text;
+    EXPECT_EQ(std::system(("dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err").c_str()), 0);
+    std::ifstream errors(base + ".err");
+    std::string firstError;
+    std::getline(errors, firstError);
+    EXPECT_EQ(firstError, "") << "dot warned";
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
 }
 
 // ---------------------------------------------------------------------------
