@@ -6,8 +6,10 @@
 #   share/man/man1/zenthoria-map.1
 #   share/doc/zenthoria-trails/               README.md, and each example map
 #                                             with the answers typed in its
-#                                             transcript, the transcript and
-#                                             the picture of its pockets
+#                                             transcript, the transcript, the
+#                                             picture of its pockets and the
+#                                             picture around one sector with
+#                                             its DOT text
 include(GNUInstallDirs)
 
 install(TARGETS zenthoria-trails zenthoria-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -17,6 +19,7 @@ file(GLOB zenthoria_examples CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/examples/*.dat
      ${PROJECT_SOURCE_DIR}/examples/*.answers
      ${PROJECT_SOURCE_DIR}/examples/*.transcript
+     ${PROJECT_SOURCE_DIR}/examples/*.dot
      ${PROJECT_SOURCE_DIR}/examples/*.svg)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zenthoria_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
