@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "common/program.h"
 #include "graph/graph.h"
@@ -65,6 +66,14 @@ inline constexpr NearKindName kNearKinds[] = {
     {"ports", graph::NearKind::kPorts, "port"},
     {"traps", graph::NearKind::kTraps, "trap"},
 };
+
+constexpr bool NearKindsInOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kNearKinds)); ++i) {
+        if (static_cast<int>(kNearKinds[i].kind) != i) return false;
+    }
+    return true;
+}
+static_assert(NearKindsInOrder(), "each kind's row is at its place in graph::NearKind");
 
 // The map as every command reads it: the tables the reader filled, and the
 // exits as a graph.
