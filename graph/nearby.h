@@ -35,12 +35,6 @@ inline bool HasNoExitsRecorded(const universe::Sector& sector) { return sector.e
 // A port: a port class from 0 to 8.
 inline bool HasPort(const universe::Sector& sector) { return sector.portClass != universe::kNoPort; }
 
-// The door of a pocket of 1 to `maxSize` sectors, from the start of `dominators`.
-inline bool IsDoor(const Dominators& dominators, std::int16_t s, int maxSize) {
-    return dominators.reachable[s] && s != dominators.start && dominators.pocketSize[s] >= 1 &&
-           dominators.pocketSize[s] <= maxSize;
-}
-
 // The nearest dominator of `s` other than the start whose pocket has at most
 // `maxSize` sectors: the door of the smallest such pocket holding s; 0 for
 // none.
