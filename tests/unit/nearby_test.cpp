@@ -263,7 +263,7 @@ std::string Captured(Run run, int& status) {
 // ---------------------------------------------------------------------------
 // Courses
 
-TEST(Courses, KeepClearOfTheAvoidedSectorsAndAreTheShortestThatDo) {
+TEST(CoursesWithAvoidsAndVias, KeepClearOfTheAvoidedSectorsAndAreTheShortestThatDo) {
     std::vector<MapCase> maps = Maps();
     for (std::size_t m = 0; m < maps.size(); ++m) {
         SCOPED_TRACE(maps[m].name);
@@ -283,7 +283,7 @@ TEST(Courses, KeepClearOfTheAvoidedSectorsAndAreTheShortestThatDo) {
     }
 }
 
-TEST(Courses, AvoidingAnEndFindsNone) {
+TEST(CoursesWithAvoidsAndVias, AvoidingAnEndFindsNone) {
     SetRandomMap(3, 40);
     for (int s = 1; s <= 40; ++s) {
         graph::ClearSectorSet(avoided);
@@ -293,7 +293,7 @@ TEST(Courses, AvoidingAnEndFindsNone) {
     }
 }
 
-TEST(Courses, AvoidingTakeTheSmallestSectorBySectorAmongTheShortest) {
+TEST(CoursesWithAvoidsAndVias, AvoidingTakeTheSmallestSectorBySectorAmongTheShortest) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SetRandomMap(seed, 9);
@@ -318,7 +318,7 @@ TEST(Courses, AvoidingTakeTheSmallestSectorBySectorAmongTheShortest) {
 }
 
 // The one search from a sector gives every course the search for each gives.
-TEST(Courses, TheTreeFromOneSectorHoldsTheCourseToEverySector) {
+TEST(CoursesWithAvoidsAndVias, TheTreeFromOneSectorHoldsTheCourseToEverySector) {
     std::vector<MapCase> maps = Maps();
     for (std::size_t m = 0; m < maps.size(); ++m) {
         SCOPED_TRACE(maps[m].name);
@@ -352,7 +352,7 @@ TEST(Courses, TheTreeFromOneSectorHoldsTheCourseToEverySector) {
 
 // The course command: each leg a course clear of the avoided sectors, joined
 // at their common sector; a leg without one leaves standard output empty.
-TEST(Courses, TheCommandJoinsItsLegsThroughTheViaSectors) {
+TEST(CoursesWithAvoidsAndVias, TheCommandJoinsItsLegsThroughTheViaSectors) {
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         int n = seed % 5 == 0 ? kMaxSector : 15;
         SCOPED_TRACE("seed " + std::to_string(seed));
