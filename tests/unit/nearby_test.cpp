@@ -293,7 +293,7 @@ TEST(CoursesWithAvoidsAndVias, AvoidingAnEndFindsNone) {
     }
 }
 
-TEST(CoursesWithAvoidsAndVias, AvoidingTakeTheSmallestSectorBySectorAmongTheShortest) {
+TEST(CoursesWithAvoidsAndVias, TakeTheSmallestSectorBySectorAmongTheShortestThatKeepClear) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SetRandomMap(seed, 9);
