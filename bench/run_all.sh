@@ -14,6 +14,10 @@
 # 6. zenthoria-map on the same map against the floor (which writes the same
 #    bytes): `pockets`, `course` between the two sectors farthest apart, and
 #    `check` (its findings, one-way exits, give exit status 1).
+# 7. The other commands of zenthoria-map the same way, each given the most
+#    work it takes on this map: a round trip between the farthest pair past
+#    avoided sectors, every dead end and every port near a sector, the sectors
+#    around one as lines and as a picture, and the map's figures.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -95,3 +99,21 @@ echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)
 echo "-- check: $(tail -n 1 "$work/check"), $(wc -c < "$work/check") bytes, exit status $check_status"
 "$build/zenthoria-runclock" --status "$check_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" check "$work/maximal.dat" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/check"
+
+echo
+echo "== the other zenthoria-map commands on the maximal map against the floor writing the same bytes"
+while IFS='|' read -r name args; do
+  read -ra words <<< "$args"
+  "$build/zenthoria-map" "${words[@]}" > "$work/$name" 2> "$work/$name.err" || true
+  "$build/zenthoria-floor" "$work/maximal.dat" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
+  echo "-- $name: $(wc -l < "$work/$name") lines, $(wc -c < "$work/$name") bytes $(head -c 200 "$work/$name.err")"
+  "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" "${words[@]}" \
+    -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/$name"
+done <<EOF
+course-via|course --via $far_to --avoid 500,501,502 $work/maximal.dat $far_from $far_from
+near|near --count 1000 dead-ends $work/maximal.dat 1
+near-ports|near --count 1000 ports $work/maximal.dat 1
+around|around --depth 3 $work/maximal.dat 1
+around-dot|around --dot $work/maximal.dat 1
+summary|summary $work/maximal.dat
+EOF

@@ -1,7 +1,9 @@
 // Fuzz target: the bytes are a whole map file, loaded as zenthoria-map loads
 // a map; a map that loads is taken apart by every command of zenthoria-map,
 // whose results must agree with the map: every listed pocket is described in
-// full and agrees with the dominator tree, every course joins its ends, and
+// full and agrees with the dominator tree, every course joins its ends and
+// keeps clear of the avoided sectors, every sector near is reached, every
+// sector around lies within the depth, the figures agree with the tree, and
 // the check's load stores what the other load stores and keeps its findings in
 // file order.
 #include <cstring>
@@ -9,6 +11,8 @@
 
 #include "fuzz/fuzz_run.h"
 #include "graph/graph.h"
+#include "graph/nearby.h"
+#include "graph/routes.h"
 #include "map_app/commands.h"
 #include "platform/console.h"
 #include "universe/findings.h"
@@ -25,6 +29,12 @@ graph::Dominators theDominators;
 graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
+map_app::Request theRequest;
+graph::SectorSet theAvoided;
+graph::CourseTree theTree;
+graph::NearSectors theNear;
+graph::Neighbourhood theAround;
+graph::MapSummary theSummary;
 
 // The pockets from the dock (or sector 1), checked against the tree.
 void CheckPockets(const map_app::LoadedMap& map) {
@@ -47,10 +57,39 @@ void CheckPockets(const map_app::LoadedMap& map) {
     }
 }
 
+// Courses and searches that avoid the sectors 2 and 500, the nearest sectors
+// of each kind, the sectors around the start, and the map's figures.
+void CheckSearches(const map_app::LoadedMap& map) {
+    const std::int16_t start = graph::ChooseStart(map.universe.dockSector, 0);
+    graph::ClearSectorSet(theAvoided);
+    theAvoided.holds[2] = theAvoided.holds[500] = start != 2 && start != 500;
+    graph::BuildCourseTree(map.graph, start, theAvoided, theTree);
+    const std::int16_t goals[] = {1, 3, universe::kMaxSector};
+    for (std::int16_t goal : goals) {
+        bool found = graph::FindCourseAvoiding(map.graph, start, goal, theAvoided, theCourse);
+        fuzz::Require(found == (theTree.jumps[goal] >= 0));
+        for (int i = 1; found && i <= theCourse.jumps; ++i) fuzz::Require(!theAvoided.holds[theCourse.sectors[i]]);
+    }
+    for (const map_app::NearKindName& kind : map_app::kNearKinds) {
+        graph::FindNear(map.universe.sectors, map.graph, theTree, kind.kind, universe::kNoPort, universe::kMaxSector, theNear);
+        for (int i = 0; i < theNear.count; ++i) {
+            fuzz::Require(theNear.sectors[i] != start && theTree.jumps[theNear.sectors[i]] >= 1);
+            fuzz::Require(i == 0 || theTree.jumps[theNear.sectors[i - 1]] <= theTree.jumps[theNear.sectors[i]]);
+        }
+    }
+    graph::FindNeighbourhood(map.graph, start, 3, theAround);
+    fuzz::Require(theAround.count >= 1 && theAround.sectors[0] == start);
+    for (int i = 0; i < theAround.count; ++i) fuzz::Require(graph::InNeighbourhood(theAround, theAround.sectors[i]));
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, map_app::kDefaultMaxSize, theSummary);
+    fuzz::Require(theSummary.reachable == theDominators.reachableCount && theSummary.bothWays <= theSummary.exits);
+}
+
 // Every command as the command line would run it, on requests that reach
 // each of its forms.
 void RunCommands(const map_app::LoadedMap& map) {
-    map_app::Request request {"fuzz.dat", 0, map_app::kDefaultMaxSize, false, false, {0, 0}, {}};
+    map_app::Request& request = theRequest;
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
     for (bool nested : {false, true}) {
         for (bool dot : {false, true}) {
             request.nested = nested;
@@ -58,11 +97,40 @@ void RunCommands(const map_app::LoadedMap& map) {
             map_app::RunPockets(fuzz::kMap, request, map);
         }
     }
-    request = map_app::Request {"fuzz.dat", 0, map_app::kDefaultMaxSize, false, false, {1, 2}, {}};
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
+    request.sectors[0] = 1;
+    request.sectors[1] = 2;
     map_app::RunCourse(fuzz::kMap, request, map);
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     request.sectors[1] = universe::kMaxSector;
     map_app::RunCourse(fuzz::kMap, request, map);
+    request.via[request.viaCount++] = 3;
+    request.via[request.viaCount++] = 1;
+    request.avoid[request.avoidCount++] = 2;
+    map_app::RunCourse(fuzz::kMap, request, map);
+
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
+    request.sectors[0] = 1;
+    for (const map_app::NearKindName& kind : map_app::kNearKinds) {
+        request.kind = kind.kind;
+        request.avoidCount = 0;
+        map_app::RunNear(fuzz::kMap, request, map);
+        request.avoid[request.avoidCount++] = 2;
+        map_app::RunNear(fuzz::kMap, request, map);
+    }
+    request.portClass = 3;
+    map_app::RunNear(fuzz::kMap, request, map);
+
+    map_app::ClearRequest(request);
+    request.mapName = "fuzz.dat";
+    request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
+    for (bool dot : {false, true}) {
+        request.dot = dot;
+        map_app::RunAround(fuzz::kMap, request, map);
+    }
+    map_app::RunSummary(fuzz::kMap, request, map);
 }
 
 // Findings in file order, each on a line of the file. Where the data ends
@@ -109,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::BeginFuzzInput(stop, nullptr, 0);
     if (setjmp(stop) == 0) {
         CheckPockets(theMap);
+        CheckSearches(theMap);
         RunCommands(theMap);
         RunCheck(theMap, data, size);
     }

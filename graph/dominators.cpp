@@ -261,8 +261,7 @@ bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
 
 void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list) {
     for (int s = 0; s <= kMaxSector; ++s) {
-        candidate[s] = dominators.reachable[s] && s != dominators.start && dominators.pocketSize[s] >= 1 &&
-                       dominators.pocketSize[s] <= maxSize;
+        candidate[s] = IsDoor(dominators, static_cast<std::int16_t>(s), maxSize);
     }
     // A door a whose pocket holds d dominates d's immediate dominator i (or is
     // i), so the pocket of i holds d and is no larger than a's. Thus d lies in

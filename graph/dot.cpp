@@ -4,6 +4,7 @@
 #include "graph/graph.h"
 
 #include "common/console_out.h"
+#include "graph/dot_style.h"
 
 namespace graph {
 
@@ -11,9 +12,8 @@ namespace {
 
 using universe::kMaxSector;
 
-// Each mark is written once here and used for the sectors and in the legend.
-constexpr const char* kDoorStyle = "shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"";
-constexpr const char* kUnexploredStyle = "style=dashed";
+// Each mark is written once here or in dot_style.h and used for the sectors
+// and in the legend.
 constexpr const char* kUnreachableStyle = "color=\"#b03a2e\", fontcolor=\"#b03a2e\"";
 constexpr const char* kOutsideStyle = "color=\"#2e6db0\", fontcolor=\"#2e6db0\"";
 constexpr const char* kWayInColour = "color=\"#b03a2e\"";

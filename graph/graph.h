@@ -68,6 +68,13 @@ void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Do
 // True when `door` dominates `x` (x != door).
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);
 
+// True when `s` is the door of a pocket of 1 to `maxSize` sectors: reachable,
+// not the start, and dominating 1 to maxSize sectors.
+inline bool IsDoor(const Dominators& dominators, std::int16_t s, int maxSize) {
+    return dominators.reachable[s] && s != dominators.start && dominators.pocketSize[s] >= 1 &&
+           dominators.pocketSize[s] <= maxSize;
+}
+
 // The doors of the pockets to list, ascending: every reachable d other than
 // the start with 1 <= pocketSize[d] <= maxSize; unless `nested`, only those
 // that lie in no other listed pocket.

@@ -1,5 +1,6 @@
-// Loading the map and warning about the sectors named that are not on it, and
-// the pockets and course commands.
+// The pockets and course commands, and what every command shares: the
+// request's defaults, the map's loading, the warning about the sectors named
+// that are not on it, and the sectors to avoid.
 #include "map_app/commands.h"
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "graph/graph.h"
+#include "graph/routes.h"
+#include "map_app/output.h"
 #include "universe/data_file.h"
 #include "universe/universe.h"
 
@@ -19,14 +22,7 @@ graph::Dominators theDominators;
 graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
-
-void WriteLineFeed(const common::Program& program) { common::WriteChars(program, "\n", 1); }
-
-// "1 sector", "4 sectors".
-void WriteCount(const common::Program& program, long long count, const char* singular, const char* plural) {
-    common::WriteNumber(program, count);
-    common::WriteText(program, count == 1 ? singular : plural);
-}
+graph::SectorSet theAvoided;
 
 // "  <heading>: 7 -> 21, 9 -> 22", written only when there are pairs.
 void WritePairs(const common::Program& program, const char* heading, const graph::ExitPair* pairs, int count) {
@@ -68,9 +64,37 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
     }
 }
 
+// The ends of leg `leg` of the request's course: FROM, each via sector in
+// turn, TO.
+void LegEnds(const Request& request, int leg, std::int16_t& from, std::int16_t& to) {
+    from = leg == 0 ? request.sectors[0] : request.via[leg - 1];
+    to = leg == request.viaCount ? request.sectors[1] : request.via[leg];
+}
+
 }  // namespace
 
 bool IsStandardInputName(const char* name) { return std::strcmp(name, kStandardInputName) == 0; }
+void ClearRequest(Request& request) {
+    request.mapName = nullptr;
+    request.from = 0;
+    request.maxSize = kDefaultMaxSize;
+    request.nested = false;
+    request.dot = false;
+    for (auto& sector : request.sectors) sector = 0;
+    request.kind = graph::NearKind::kUnexplored;
+    request.count = kDefaultCount;
+    request.portClass = universe::kNoPort;
+    request.depth = kDefaultDepth;
+    request.avoidCount = 0;
+    request.viaCount = 0;
+    request.named.count = 0;
+    for (bool& named : request.named.named) named = false;
+}
+
+void GatherAvoided(const Request& request, graph::SectorSet& avoided) {
+    graph::ClearSectorSet(avoided);
+    for (int i = 0; i < request.avoidCount; ++i) avoided.holds[request.avoid[i]] = true;
+}
 
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
@@ -146,23 +170,46 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
 }
 
 int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map) {
-    if (!graph::FindCourse(map.graph, request.sectors[0], request.sectors[1], theCourse)) {
-        common::Message explanation;
-        common::ClearMessage(explanation);
-        common::AppendText(explanation, "no course from ");
-        common::AppendNumber(explanation, request.sectors[0]);
-        common::AppendText(explanation, " to ");
-        common::AppendNumber(explanation, request.sectors[1]);
-        common::AppendText(explanation, " on this map");
-        common::Explain(program, explanation);
-        return kStatusNone;
+    GatherAvoided(request, theAvoided);
+    // Every leg is found before the first is written, so that a leg without
+    // a course leaves standard output empty.
+    long long jumps = 0;
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (!graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse)) {
+            common::Message explanation;
+            common::ClearMessage(explanation);
+            common::AppendText(explanation, "no course from ");
+            common::AppendNumber(explanation, from);
+            common::AppendText(explanation, " to ");
+            common::AppendNumber(explanation, to);
+            common::AppendText(explanation, " on this map");
+            if (request.avoidCount > 0) common::AppendText(explanation, " that avoids the given sectors");
+            if (request.viaCount > 0) {
+                common::AppendText(explanation, " (leg ");
+                common::AppendNumber(explanation, leg + 1);
+                common::AppendText(explanation, " of ");
+                common::AppendNumber(explanation, request.viaCount + 1);
+                common::AppendText(explanation, ")");
+            }
+            common::Explain(program, explanation);
+            return kStatusNone;
+        }
+        jumps += theCourse.jumps;
     }
-    for (int i = 0; i <= theCourse.jumps; ++i) {
-        if (i > 0) common::WriteText(program, " > ");
-        common::WriteNumber(program, theCourse.sectors[i]);
+    // Legs join at their common sector. With one leg its course is still
+    // at hand.
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse);
+        WriteCourseSectors(program, theCourse, leg == 0 ? 0 : 1);
     }
     common::WriteText(program, "  (");
-    WriteCount(program, theCourse.jumps, " jump", " jumps");
+    WriteCount(program, jumps, " jump", " jumps");
     common::WriteText(program, ")");
     WriteLineFeed(program);
     common::FlushOutput(program);

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Checks the README's section on the map companion against the program: every
+# Checks a README section on the map companion against the program: every
 # fenced block there that starts with "$ zenthoria-map" is run in a copy of
-# the examples folder and prints what the block shows, a file it writes is the
-# one kept in the examples folder, and the picture the section shows is there.
+# the examples folder and prints what the block shows, without a word on
+# standard error, a file it writes is the one kept in the examples folder,
+# and the picture the section shows is there.
 #
-#   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER
+#   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER [SECTION MIN_COMMANDS]
+#
+# SECTION is the heading's text ("Pockets and courses" when not given), and
+# the section must show at least MIN_COMMANDS commands (3: the pockets, a
+# course and a picture).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
 readme=$1
 StartCheck "$2" "$3"
+heading=${4:-Pockets and courses}
+least=${5:-3}
 
-sed -n '/^## Pockets and courses/,/^## /p' "$readme" > "$scratch/section"
+sed -n "/^## $heading\$/,/^## /p" "$readme" > "$scratch/section"
 SplitDisplays '^```' '^```' < "$scratch/section"
 
 blocks=0
@@ -35,14 +42,14 @@ for block in "$scratch"/display.*; do
     fi
   done
 done
-if [ "$blocks" -lt 3 ]; then
-  echo "the README's section \"Pockets and courses\" shows $blocks commands, expected the pockets, a course and a picture"
+if [ "$blocks" -lt "$least" ]; then
+  echo "the README's section \"$heading\" shows $blocks commands, expected at least $least"
   failed=1
 fi
 
 pictures=$(grep -o '](examples/[^)]*\.svg)' "$scratch/section" | sed 's/](examples\/\(.*\))/\1/')
 if [ -z "$pictures" ]; then
-  echo "the README's section \"Pockets and courses\" shows no picture"
+  echo "the README's section \"$heading\" shows no picture"
   failed=1
 fi
 for picture in $pictures; do

@@ -1,0 +1,180 @@
+// The Graphviz picture of the sectors around one sector: a row per jump, the
+// centre on top, the exits between them, on each sector what leads out of the
+// picture and into it, and the marks of the pockets picture.
+#include "common/console_out.h"
+#include "graph/dot_style.h"
+#include "graph/nearby.h"
+
+namespace graph {
+
+namespace {
+
+// The marks of this picture beside those of dot_style.h, each written once
+// and used for the sectors and in the legend.
+constexpr const char* kDeadEndStyle = "shape=box";
+constexpr const char* kDockStyle = "penwidth=2.5";
+
+// `text` inside a DOT string: a quote and a backslash escaped, and each byte
+// a terminal does not show written as \xNN, so that the title stays one line
+// of plain text.
+void WriteDotText(const common::Program& program, const char* text) {
+    constexpr const char* kHex = "0123456789abcdef";
+    for (const char* p = text; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            char escaped[2] = {'\\', *p};
+            common::WriteChars(program, escaped, 2);
+        } else if (c < ' ' || c > '~') {
+            char shown[5] = {'\\', '\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            common::WriteChars(program, shown, 5);
+        } else {
+            common::WriteChars(program, p, 1);
+        }
+    }
+}
+
+// Appends ", " before every attribute but the first.
+void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
+    if (!first) common::WriteText(program, ", ");
+    common::WriteText(program, attribute);
+    first = false;
+}
+
+// `  23 [label="23\nport 6\nout 2, in 1", shape=...];`
+void WriteSector(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph,
+                 const Dominators& dominators, std::int16_t dockSector, int maxSize, const Neighbourhood& around,
+                 std::int16_t s) {
+    SectorNotes notes {};
+    NoteSector(sectors, graph, dominators, dockSector, maxSize, s, notes);
+    int out = 0;
+    for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) out += InNeighbourhood(around, graph.exitTo[e]) ? 0 : 1;
+    int in = 0;
+    for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) in += InNeighbourhood(around, graph.entryFrom[e]) ? 0 : 1;
+
+    common::WriteText(program, "  ");
+    common::WriteNumber(program, s);
+    common::WriteText(program, " [label=\"");
+    common::WriteNumber(program, s);
+    if (notes.portClass != universe::kNoPort) {
+        common::WriteText(program, "\\nport ");
+        common::WriteNumber(program, notes.portClass);
+    }
+    if (notes.dock) common::WriteText(program, "\\ndock");
+    if (out > 0 || in > 0) common::WriteText(program, "\\n");
+    if (out > 0) {
+        common::WriteText(program, "out ");
+        common::WriteNumber(program, out);
+    }
+    if (in > 0) {
+        common::WriteText(program, out > 0 ? ", in " : "in ");
+        common::WriteNumber(program, in);
+    }
+    common::WriteText(program, "\"");
+    bool first = false;
+    if (notes.pocketSize > 0) {
+        WriteAttribute(program, kDoorStyle, first);
+    } else if (notes.deadEnd) {
+        WriteAttribute(program, kDeadEndStyle, first);
+    }
+    if (notes.noExitsRecorded) WriteAttribute(program, kUnexploredStyle, first);
+    if (notes.dock) WriteAttribute(program, kDockStyle, first);
+    common::WriteText(program, "];\n");
+}
+
+// `  { rank=same; 2; 5; 22; }` for each jump; the sectors come by jumps.
+void WriteRows(const common::Program& program, const Neighbourhood& around) {
+    for (int i = 0; i < around.count; ++i) {
+        std::int16_t s = around.sectors[i];
+        bool rowBegins = i == 0 || around.tree.jumps[around.sectors[i - 1]] != around.tree.jumps[s];
+        bool rowEnds = i + 1 == around.count || around.tree.jumps[around.sectors[i + 1]] != around.tree.jumps[s];
+        if (rowBegins) common::WriteText(program, "  { rank=same;");
+        common::WriteText(program, " ");
+        common::WriteNumber(program, s);
+        common::WriteText(program, ";");
+        if (rowEnds) common::WriteText(program, " }\n");
+    }
+}
+
+// Every exit between sectors of the picture, from the upper row down; a pair
+// of exits both ways is one edge, drawn from the upper sector, or from the
+// smaller in one row. Only an edge from one row to the next places the rows.
+void WriteExits(const common::Program& program, const ExitGraph& graph, const Neighbourhood& around) {
+    for (int i = 0; i < around.count; ++i) {
+        std::int16_t from = around.sectors[i];
+        for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
+            std::int16_t to = graph.exitTo[e];
+            if (!InNeighbourhood(around, to)) continue;
+            bool bothWays = from != to && HasExitTo(graph, to, from);
+            int fromRow = around.tree.jumps[from];
+            int toRow = around.tree.jumps[to];
+            if (bothWays && (toRow < fromRow || (toRow == fromRow && to < from))) continue;
+            common::WriteText(program, "  ");
+            common::WriteNumber(program, from);
+            common::WriteText(program, " -> ");
+            common::WriteNumber(program, to);
+            bool downward = toRow == fromRow + 1;
+            if (bothWays || !downward) {
+                bool first = true;
+                common::WriteText(program, " [");
+                if (bothWays) WriteAttribute(program, "dir=both", first);
+                if (!downward) WriteAttribute(program, "constraint=false", first);
+                common::WriteText(program, "]");
+            }
+            common::WriteText(program, ";\n");
+        }
+    }
+}
+
+void WriteLegend(const common::Program& program) {
+    common::WriteText(program, "  subgraph cluster_legend {\n");
+    common::WriteText(program, "    label=\"legend\";\n");
+    common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\\nout 2, in 1\"];\n");
+    common::WriteText(program, "    legend_door [label=\"door\", ");
+    common::WriteText(program, kDoorStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_dead_end [label=\"dead end\", ");
+    common::WriteText(program, kDeadEndStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_unexplored [label=\"no exits\\nrecorded\", ");
+    common::WriteText(program, kUnexploredStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_dock [label=\"dock\", ");
+    common::WriteText(program, kDockStyle);
+    common::WriteText(program, "];\n");
+    common::WriteText(program, "    legend_counts [shape=plaintext, label=\"port 3: a port of class 3\\l"
+                               "out 2: exits to 2 sectors not shown\\lin 1: entries from 1 sector not shown\\l\"];\n");
+    common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_dock; }\n");
+    common::WriteText(program, "  }\n");
+    common::WriteText(program, "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
+    common::WriteText(program, "  legend_sector -> legend_dead_end [label=\"one-way exit\"];\n");
+    common::WriteText(program, "  legend_unexplored -> legend_counts [style=invis];\n");
+}
+
+}  // namespace
+
+void WriteAroundDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
+                    const ExitGraph& graph, const Dominators& dominators, std::int16_t dockSector, int maxSize,
+                    const Neighbourhood& around) {
+    common::WriteText(program, "digraph around {\n");
+    common::WriteText(program, "  label=\"");
+    WriteDotText(program, mapName);
+    common::WriteText(program, ": ");
+    common::WriteNumber(program, around.count);
+    common::WriteText(program, around.count == 1 ? " sector within " : " sectors within ");
+    common::WriteNumber(program, around.depth);
+    common::WriteText(program, around.depth == 1 ? " jump of " : " jumps of ");
+    common::WriteNumber(program, around.centre);
+    common::WriteText(program, "\";\n");
+    common::WriteText(program, "  labelloc=t;\n");
+    common::WriteText(program, "  node [shape=ellipse, fontsize=10];\n");
+    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
+    for (int i = 0; i < around.count; ++i) {
+        WriteSector(program, sectors, graph, dominators, dockSector, maxSize, around, around.sectors[i]);
+    }
+    WriteRows(program, around);
+    WriteLegend(program);
+    WriteExits(program, graph, around);
+    common::WriteText(program, "}\n");
+}
+
+}  // namespace graph

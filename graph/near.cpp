@@ -1,0 +1,60 @@
+// The nearest sectors of a kind, the nearest door of a sector's pocket, and
+// the order of sectors by their jumps.
+#include <algorithm>
+
+#include "graph/nearby.h"
+
+namespace graph {
+
+namespace {
+
+using universe::kMaxSector;
+
+// A sort key per sector: its jumps above the bits of its number.
+constexpr int kNumberBits = 11;
+static_assert(kMaxSector < (1 << kNumberBits), "a sector number fits below the jumps");
+
+JumpsToGoal jumpsBack;
+int sortKeys[kMaxSector];
+
+bool IsOfKind(const SectorTable& sectors, const ExitGraph& graph, std::int16_t s, NearKind kind, int portClass) {
+    switch (kind) {
+        case NearKind::kUnexplored: return HasNoExitsRecorded(sectors[s]);
+        case NearKind::kDeadEnds: return IsDeadEnd(graph, s);
+        case NearKind::kPorts:
+            return HasPort(sectors[s]) && (portClass == universe::kNoPort || sectors[s].portClass == portClass);
+        case NearKind::kTraps: return ExitsOf(graph, s) >= 1 && jumpsBack.jumps[s] < 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void OrderByJumps(const CourseTree& tree, std::int16_t* sectors, int count) {
+    for (int i = 0; i < count; ++i) sortKeys[i] = tree.jumps[sectors[i]] << kNumberBits | sectors[i];
+    std::sort(sortKeys, sortKeys + count);
+    for (int i = 0; i < count; ++i) sectors[i] = static_cast<std::int16_t>(sortKeys[i] & ((1 << kNumberBits) - 1));
+}
+
+std::int16_t NearestDoor(const Dominators& dominators, std::int16_t s, int maxSize) {
+    if (!universe::IsValidSector(s) || !dominators.reachable[s] || s == dominators.start) return 0;
+    // Each dominator's pocket holds the pocket of the one below it and that
+    // one too, so the pockets only grow going up: the immediate dominator's
+    // is the one to try.
+    std::int16_t door = dominators.idom[s];
+    return door != dominators.start && dominators.pocketSize[door] <= maxSize ? door : 0;
+}
+
+void FindNear(const SectorTable& sectors, const ExitGraph& graph, const CourseTree& tree, NearKind kind,
+              int portClass, int limit, NearSectors& near) {
+    near.count = 0;
+    if (kind == NearKind::kTraps) MeasureJumpsTo(graph, tree.from, jumpsBack);
+    for (int i = 1; i < tree.reached.tail; ++i) {
+        std::int16_t s = tree.reached.sectors[i];
+        if (IsOfKind(sectors, graph, s, kind, portClass)) near.sectors[near.count++] = s;
+    }
+    OrderByJumps(tree, near.sectors, near.count);
+    if (near.count > limit) near.count = static_cast<std::int16_t>(limit);
+}
+
+}  // namespace graph

@@ -1,0 +1,134 @@
+// What lies near a sector and what the whole map holds: the nearest sectors of
+// a kind, the sectors within a number of jumps and what marks each, its
+// Graphviz picture, and the map's figures at a glance. Every table is
+// fixed-size and filled through a caller's reference.
+#pragma once
+
+#include <cstdint>
+
+#include "common/program.h"
+#include "graph/graph.h"
+#include "graph/routes.h"
+#include "universe/universe.h"
+
+namespace graph {
+
+// The kinds of sector, each rule stated once.
+
+inline int ExitsOf(const ExitGraph& graph, std::int16_t s) { return graph.exitStart[s + 1] - graph.exitStart[s]; }
+inline int EntriesOf(const ExitGraph& graph, std::int16_t s) { return graph.entryStart[s + 1] - graph.entryStart[s]; }
+
+inline bool HasExitTo(const ExitGraph& graph, std::int16_t from, std::int16_t to) {
+    for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
+        if (graph.exitTo[e] == to) return true;
+    }
+    return false;
+}
+
+// A dead end has exactly one exit.
+inline bool IsDeadEnd(const ExitGraph& graph, std::int16_t s) { return ExitsOf(graph, s) == 1; }
+
+// A sector has no exits recorded when its exit count is 0 (a sector without
+// a sector line too).
+inline bool HasNoExitsRecorded(const universe::Sector& sector) { return sector.exitCount == 0; }
+
+// A port: a port class from 0 to 8.
+inline bool HasPort(const universe::Sector& sector) { return sector.portClass != universe::kNoPort; }
+
+// The nearest dominator of `s` other than the start whose pocket has at most
+// `maxSize` sectors: the door of the smallest such pocket holding s; 0 for
+// none.
+std::int16_t NearestDoor(const Dominators& dominators, std::int16_t s, int maxSize);
+
+// Puts `count` sectors that `tree` reaches in order by jumps, then by number.
+void OrderByJumps(const CourseTree& tree, std::int16_t* sectors, int count);
+
+// The nearest sectors of a kind.
+
+enum class NearKind : std::uint8_t {
+    kUnexplored,   // no exits recorded
+    kDeadEnds,     // exactly one exit
+    kPorts,        // a port, of one class or of any
+    kTraps,        // an exit, and no chain of exits back to the start of the search
+};
+
+struct NearSectors {
+    std::int16_t count;
+    std::int16_t sectors[universe::kMaxSector];   // by jumps, then by number
+};
+
+// The first `limit` sectors of `kind` that `tree` reaches, its start left
+// out, by jumps, then by number. For kPorts, `portClass` from 0 to 8 keeps
+// the ports of that class, and kNoPort keeps every port. A trap is judged
+// over the whole map: the tree's avoided sectors bound only the way there.
+void FindNear(const SectorTable& sectors, const ExitGraph& graph, const CourseTree& tree, NearKind kind,
+              int portClass, int limit, NearSectors& near);
+
+// The sectors within a number of jumps of one sector.
+
+struct Neighbourhood {
+    std::int16_t centre;
+    int          depth;                           // jumps, at least 1
+    CourseTree   tree;                            // from the centre, over the whole map
+    std::int16_t count;
+    std::int16_t sectors[universe::kMaxSector];   // within `depth` jumps, by jumps, then by number
+};
+
+inline bool InNeighbourhood(const Neighbourhood& around, std::int16_t s) {
+    return around.tree.jumps[s] >= 0 && around.tree.jumps[s] <= around.depth;
+}
+
+// Fills `around` for the sectors within `depth` jumps of `centre` (a sector
+// number), the centre first.
+void FindNeighbourhood(const ExitGraph& graph, std::int16_t centre, int depth, Neighbourhood& around);
+
+// What is true of one sector, as `around` tells it. The pocket marks count
+// pockets of 1 to maxSize sectors from the start of the dominators.
+struct SectorNotes {
+    std::int8_t  portClass;          // kNoPort for none
+    bool         deadEnd;
+    bool         noExitsRecorded;
+    bool         dock;
+    std::int16_t pocketSize;         // the door of a pocket of this many sectors; 0 when not such a door
+    std::int16_t pocketDoor;         // in the pocket of this door (NearestDoor); 0 for none
+    bool         reachable;          // from the start
+};
+
+void NoteSector(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
+                std::int16_t dockSector, int maxSize, std::int16_t s, SectorNotes& notes);
+
+// Writes, through the console output with LF line ends, a Graphviz digraph of
+// the neighbourhood: the centre on top and a row for each further jump, every
+// exit between its sectors (a pair both ways as one line with two heads), on
+// each sector the count of its exits out of the neighbourhood and of its
+// entries from outside it, the marks of NoteSector, a title naming `mapName`,
+// the centre and the depth, and a legend.
+void WriteAroundDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
+                    const ExitGraph& graph, const Dominators& dominators, std::int16_t dockSector, int maxSize,
+                    const Neighbourhood& around);
+
+// The map at a glance.
+
+struct MapSummary {
+    int          withExitsRecorded;   // sectors whose exit count is not 0
+    int          exits;
+    int          bothWays;            // exits a -> b where b has an exit to a
+    int          deadEnds;
+    int          unexplored;          // no exits recorded, and an exit leads there
+    int          ports;
+    int          portsOfClass[universe::kMaxPortClass + 1];
+    std::int16_t start;
+    int          reachable;           // from the start, the start included
+    int          farthestJumps;
+    int          farthestCount;
+    std::int16_t farthest[universe::kMaxSector];   // ascending
+    int          noWayBack;           // reachable sectors, not the start, with no chain of exits back to it
+    int          pockets;             // listed as `pockets` lists them: outermost, 1 to maxSize sectors
+    std::int16_t largestDoor;         // the largest listed pocket, ties to the smaller door; 0 for none
+    int          largestSize;
+};
+
+void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,
+                  MapSummary& summary);
+
+}  // namespace graph

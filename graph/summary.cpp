@@ -1,0 +1,60 @@
+// The map at a glance: its sectors, exits, dead ends, unexplored sectors and
+// ports, what the start reaches and what leads back to it, and its pockets.
+#include "graph/nearby.h"
+
+namespace graph {
+
+namespace {
+
+using universe::kMaxSector;
+
+Dominators dominators;
+DoorList doors;
+CourseTree fromStart;
+JumpsToGoal toStart;
+
+}  // namespace
+
+void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,
+                  MapSummary& summary) {
+    summary = MapSummary {};
+    summary.exits = graph.exitStart[kMaxSector + 1];
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (!HasNoExitsRecorded(sectors[s])) ++summary.withExitsRecorded;
+        if (HasNoExitsRecorded(sectors[s]) && EntriesOf(graph, s) > 0) ++summary.unexplored;
+        if (IsDeadEnd(graph, s)) ++summary.deadEnds;
+        if (HasPort(sectors[s])) {
+            ++summary.ports;
+            ++summary.portsOfClass[sectors[s].portClass];
+        }
+        for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
+            if (HasExitTo(graph, graph.exitTo[e], s)) ++summary.bothWays;
+        }
+    }
+
+    summary.start = start;
+    BuildCourseTree(graph, start, kNoSectors, fromStart);
+    MeasureJumpsTo(graph, start, toStart);
+    summary.reachable = fromStart.reached.tail;
+    // The search meets the sectors by jumps: the farthest come last.
+    summary.farthestJumps = fromStart.jumps[fromStart.reached.sectors[fromStart.reached.tail - 1]];
+    for (int i = 0; i < fromStart.reached.tail; ++i) {
+        std::int16_t s = fromStart.reached.sectors[i];
+        if (fromStart.jumps[s] == summary.farthestJumps) summary.farthest[summary.farthestCount++] = s;
+        if (s != start && toStart.jumps[s] < 0) ++summary.noWayBack;
+    }
+    OrderByJumps(fromStart, summary.farthest, summary.farthestCount);
+
+    ComputeDominators(graph, start, dominators);
+    ListDoors(dominators, maxSize, false, doors);
+    summary.pockets = doors.count;
+    for (int i = 0; i < doors.count; ++i) {
+        std::int16_t door = doors.doors[i];
+        if (dominators.pocketSize[door] > summary.largestSize) {
+            summary.largestSize = dominators.pocketSize[door];
+            summary.largestDoor = door;
+        }
+    }
+}
+
+}  // namespace graph

@@ -1,0 +1,77 @@
+// The around command: the sectors within a number of jumps of one sector and
+// what marks each, as lines or as a picture.
+#include "common/console_out.h"
+#include "graph/nearby.h"
+#include "map_app/commands.h"
+#include "map_app/output.h"
+
+namespace map_app {
+
+namespace {
+
+graph::Dominators theDominators;
+graph::Neighbourhood theAround;
+
+// " 2 5 22", or " none".
+void WriteSectors(const common::Program& program, const std::int16_t* sectors, int count) {
+    if (count == 0) common::WriteText(program, " none");
+    for (int i = 0; i < count; ++i) {
+        common::WriteText(program, " ");
+        common::WriteNumber(program, sectors[i]);
+    }
+}
+
+// "23 (0 jumps): exits 2 5 22; entries 2 5 22 40; port class 3; ..."
+void WriteSectorLine(const common::Program& program, const LoadedMap& map, std::int16_t s) {
+    const graph::ExitGraph& graph = map.graph;
+    graph::SectorNotes notes {};
+    graph::NoteSector(map.universe.sectors, graph, theDominators, map.universe.dockSector, kDefaultMaxSize, s, notes);
+    common::WriteNumber(program, s);
+    common::WriteText(program, " (");
+    WriteCount(program, theAround.tree.jumps[s], " jump", " jumps");
+    common::WriteText(program, "): exits");
+    WriteSectors(program, graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
+    common::WriteText(program, "; entries");
+    WriteSectors(program, graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
+    if (notes.portClass != universe::kNoPort) {
+        common::WriteText(program, "; port class ");
+        common::WriteNumber(program, notes.portClass);
+    }
+    if (notes.deadEnd) common::WriteText(program, "; dead end");
+    if (notes.noExitsRecorded) common::WriteText(program, "; no exits recorded");
+    if (notes.dock) common::WriteText(program, "; dock");
+    if (notes.pocketSize > 0) {
+        common::WriteText(program, "; door of a pocket of ");
+        WriteCount(program, notes.pocketSize, " sector", " sectors");
+    }
+    if (notes.pocketDoor > 0) {
+        common::WriteText(program, "; in the pocket of door ");
+        common::WriteNumber(program, notes.pocketDoor);
+    }
+    if (!notes.reachable) common::WriteText(program, "; not reachable from the start");
+    WriteLineFeed(program);
+}
+
+}  // namespace
+
+int RunAround(const common::Program& program, const Request& request, const LoadedMap& map) {
+    const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
+    graph::ComputeDominators(map.graph, start, theDominators);
+    graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, theAround);
+    if (request.dot) {
+        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, theDominators,
+                              map.universe.dockSector, kDefaultMaxSize, theAround);
+    } else {
+        for (int i = 0; i < theAround.count; ++i) WriteSectorLine(program, map, theAround.sectors[i]);
+        WriteCount(program, theAround.count, " sector", " sectors");
+        common::WriteText(program, " within ");
+        WriteCount(program, theAround.depth, " jump", " jumps");
+        common::WriteText(program, " of ");
+        common::WriteNumber(program, theAround.centre);
+        WriteLineFeed(program);
+    }
+    common::FlushOutput(program);
+    return kStatusFound;
+}
+
+}  // namespace map_app

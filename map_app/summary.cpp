@@ -1,0 +1,90 @@
+// The summary command: the map at a glance.
+#include "common/console_out.h"
+#include "graph/nearby.h"
+#include "map_app/commands.h"
+#include "map_app/output.h"
+
+namespace map_app {
+
+namespace {
+
+graph::MapSummary theSummary;
+
+// "LABEL: N" on a line of its own.
+void WriteFigure(const common::Program& program, const char* label, long long value) {
+    common::WriteText(program, label);
+    common::WriteText(program, ": ");
+    common::WriteNumber(program, value);
+    WriteLineFeed(program);
+}
+
+}  // namespace
+
+int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map) {
+    const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, theSummary);
+    const graph::MapSummary& summary = theSummary;
+
+    WriteFigure(program, "sectors with exits recorded", summary.withExitsRecorded);
+    common::WriteText(program, "exits: ");
+    common::WriteNumber(program, summary.exits);
+    common::WriteText(program, ", ");
+    common::WriteNumber(program, summary.bothWays);
+    common::WriteText(program, " of them both ways, ");
+    common::WriteNumber(program, summary.exits - summary.bothWays);
+    common::WriteText(program, " one-way");
+    WriteLineFeed(program);
+    WriteFigure(program, "dead ends", summary.deadEnds);
+    WriteFigure(program, "unexplored sectors", summary.unexplored);
+
+    common::WriteText(program, "ports: ");
+    common::WriteNumber(program, summary.ports);
+    const char* separator = " (";
+    for (int portClass = 0; portClass <= universe::kMaxPortClass; ++portClass) {
+        if (summary.portsOfClass[portClass] == 0) continue;
+        common::WriteText(program, separator);
+        common::WriteText(program, "class ");
+        common::WriteNumber(program, portClass);
+        common::WriteText(program, ": ");
+        common::WriteNumber(program, summary.portsOfClass[portClass]);
+        separator = ", ";
+    }
+    if (summary.ports > 0) common::WriteText(program, ")");
+    WriteLineFeed(program);
+
+    common::WriteText(program, "from sector ");
+    common::WriteNumber(program, summary.start);
+    common::WriteText(program, ": ");
+    WriteCount(program, summary.reachable, " sector", " sectors");
+    common::WriteText(program, " reachable, the farthest ");
+    WriteCount(program, summary.farthestJumps, " jump", " jumps");
+    common::WriteText(program, " away:");
+    for (int i = 0; i < summary.farthestCount; ++i) {
+        common::WriteText(program, " ");
+        common::WriteNumber(program, summary.farthest[i]);
+    }
+    WriteLineFeed(program);
+
+    common::WriteText(program, "no course back to sector ");
+    common::WriteNumber(program, summary.start);
+    common::WriteText(program, " from ");
+    common::WriteNumber(program, summary.noWayBack);
+    common::WriteText(program, " of them");
+    WriteLineFeed(program);
+
+    common::WriteText(program, "pockets of at most ");
+    WriteCount(program, kDefaultMaxSize, " sector", " sectors");
+    common::WriteText(program, ": ");
+    common::WriteNumber(program, summary.pockets);
+    if (summary.pockets > 0) {
+        common::WriteText(program, ", the largest ");
+        WriteCount(program, summary.largestSize, " sector", " sectors");
+        common::WriteText(program, " behind door ");
+        common::WriteNumber(program, summary.largestDoor);
+    }
+    WriteLineFeed(program);
+    common::FlushOutput(program);
+    return kStatusFound;
+}
+
+}  // namespace map_app
