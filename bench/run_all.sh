@@ -12,7 +12,9 @@
 # 4. Microbenchmarks (Google Benchmark), medians of repetitions.
 # 5. Instructions of CountEntries per sector scanned (callgrind).
 # 6. zenthoria-map on the same map against the floor (which writes the same
-#    bytes): `pockets`, and `course` between the two sectors farthest apart.
+#    bytes): `pockets`, and `course` between the two sectors farthest apart;
+#    then `pockets` on a deep map (zenthoria-mapgen deep 1), whose dominator
+#    tree is hundreds of sectors deep.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -89,3 +91,10 @@ echo "-- pockets: $(tail -n 1 "$work/pockets"), $(wc -c < "$work/pockets") bytes
 echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)"
 "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" course "$work/maximal.dat" "$far_from" "$far_to" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/course"
+
+"$build/zenthoria-mapgen" deep 1 > "$work/deep.dat"
+"$build/zenthoria-map" pockets "$work/deep.dat" > "$work/deep-pockets"
+"$build/zenthoria-floor" "$work/deep.dat" "$work/deep-pockets" < "$work/no-input" | cmp - "$work/deep-pockets"
+echo "-- pockets on the deep map: $(tail -n 1 "$work/deep-pockets"), $(wc -c < "$work/deep-pockets") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" pockets "$work/deep.dat" \
+  -- "$build/zenthoria-floor" "$work/deep.dat" "$work/deep-pockets"

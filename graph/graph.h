@@ -57,13 +57,9 @@ inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
 }
 
 // Fills `dominators` for the sectors reachable from `start` (nothing is
-// reachable when `start` is not a sector number). Computed in one pass from
-// semi-dominators.
+// reachable when `start` is not a sector number), in near-linear time
+// whatever the depth of the tree.
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
-
-// The same record by Cooper, Harvey and Kennedy's iteration to a fixed point:
-// the plain form that ComputeDominators speeds up, kept to check it.
-void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
 
 // True when `door` dominates `x` (x != door).
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);
@@ -89,7 +85,7 @@ struct ExitPair {
 struct Pocket {
     std::int16_t door;
     std::int16_t size;                                   // sectors, the door not counted
-    std::int16_t depth;                                  // most jumps from the door to a sector of the pocket, inside it
+    std::int16_t depth;                                  // most jumps from the door to a sector of the pocket
     std::int16_t sectors[universe::kMaxSector];
     std::int16_t wayInCount;                             // exits into the pocket from unreachable sectors
     ExitPair     waysIn[kMaxEdges];
@@ -99,8 +95,8 @@ struct Pocket {
     std::int16_t unexplored[universe::kMaxSector];
 };
 
-// Fills `pocket` for `door`; the depth counts only chains inside the pocket.
-// A door that is not reachable, or is the start, gets an empty pocket (every
+// Fills `pocket` for `door`; the depth is taken along shortest chains from
+// the door, which never leave the pocket. A door that is not reachable, or is the start, gets an empty pocket (every
 // count 0).
 void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket);

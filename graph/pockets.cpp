@@ -1,5 +1,6 @@
-// One pocket in full: its sectors, its depth, its ways in from unreachable
-// sectors, its ways out past the door and its unexplored sectors.
+// Which sectors a pocket holds, and one pocket in full: its sectors, its
+// depth, its ways in from unreachable sectors, its ways out past the door and
+// its unexplored sectors.
 #include "graph/graph.h"
 
 #include <algorithm>
@@ -12,6 +13,13 @@ namespace {
 
 using universe::kMaxSector;
 
+// True when the place of `x` in the tree's preorder lies in [first, end), the
+// run of a pocket; an unreachable sector has no place (-1).
+inline bool Holds(const Dominators& dominators, int first, int end, std::int16_t x) {
+    int place = dominators.preorder[x];
+    return place >= first && place < end;
+}
+
 // Breadth-first search from the door inside the pocket. A sector's distance
 // counts when it is marked in the search.
 universe::SectorQueue queue;
@@ -21,9 +29,12 @@ universe::SectorMarks seen;
 // The unreachable sectors with an exit into the pocket.
 std::int16_t entrySources[kMaxSector];
 
-// The most jumps from the door to a sector of its pocket, each along a
-// shortest chain that stays inside the pocket.
+// The most jumps from the door to a sector of its pocket along shortest
+// chains. Every sector of a shortest chain from the door to a sector of the
+// pocket is itself in the pocket, so the search need not look past it.
 std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, std::int16_t door) {
+    int first = PocketFirst(dominators, door);
+    int end = PocketEnd(dominators, door);
     universe::BeginVisits(seen);
     universe::ClearQueue(queue);
     std::int16_t deepest = 0;
@@ -35,7 +46,7 @@ std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, s
         if (distance[s] > deepest) deepest = distance[s];
         for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
             std::int16_t to = graph.exitTo[e];
-            if (universe::Visited(seen, to) || !InPocket(dominators, door, to)) continue;
+            if (universe::Visited(seen, to) || !Holds(dominators, first, end, to)) continue;
             universe::MarkVisited(seen, to);
             distance[to] = static_cast<std::int16_t>(distance[s] + 1);
             universe::Enqueue(queue, to);
@@ -45,6 +56,13 @@ std::int16_t PocketDepth(const ExitGraph& graph, const Dominators& dominators, s
 }
 
 }  // namespace
+
+bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
+    if (!universe::IsValidSector(door) || !universe::IsValidSector(x)) return false;
+    if (!dominators.reachable[door] || !dominators.reachable[x] || x == door) return false;
+    int place = dominators.preorder[x];
+    return place >= PocketFirst(dominators, door) && place < PocketEnd(dominators, door);
+}
 
 void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket) {
@@ -57,10 +75,12 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
     if (!universe::IsValidSector(door) || !dominators.reachable[door] || door == dominators.start) return;
 
     pocket.size = dominators.pocketSize[door];
-    const std::int16_t* first = dominators.treeOrder + PocketFirst(dominators, door);
-    std::copy(first, first + pocket.size, pocket.sectors);
+    const std::int16_t* run = dominators.treeOrder + PocketFirst(dominators, door);
+    std::copy(run, run + pocket.size, pocket.sectors);
     std::sort(pocket.sectors, pocket.sectors + pocket.size);
     pocket.depth = PocketDepth(graph, dominators, door);
+    int first = PocketFirst(dominators, door);
+    int end = PocketEnd(dominators, door);
 
     // Only the door and unreachable sectors have exits into a pocket: a chain
     // from the start through any other sector would pass the door by.
@@ -79,7 +99,7 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
     for (int i = 0; i < sources; ++i) {
         std::int16_t from = entrySources[i];
         for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
-            if (InPocket(dominators, door, graph.exitTo[e])) pocket.waysIn[pocket.wayInCount++] = ExitPair {from, graph.exitTo[e]};
+            if (Holds(dominators, first, end, graph.exitTo[e])) pocket.waysIn[pocket.wayInCount++] = ExitPair {from, graph.exitTo[e]};
         }
     }
 
@@ -87,7 +107,7 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
         std::int16_t x = pocket.sectors[i];
         for (int e = graph.exitStart[x]; e < graph.exitStart[x + 1]; ++e) {
             std::int16_t to = graph.exitTo[e];
-            if (to != door && !InPocket(dominators, door, to)) pocket.waysOut[pocket.wayOutCount++] = ExitPair {x, to};
+            if (to != door && !Holds(dominators, first, end, to)) pocket.waysOut[pocket.wayOutCount++] = ExitPair {x, to};
         }
         if (sectors[x].exitCount == 0) pocket.unexplored[pocket.unexploredCount++] = x;
     }

@@ -21,6 +21,7 @@
 
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "tests/unit/iterative_dominators.h"
 #include "tests/unit/map_loading.h"
 #include "tests/unit/programs.h"
 #include "tools/map_shapes.h"
@@ -38,7 +39,6 @@ universe::Universe theUniverse;
 universe::TextSource source;
 graph::ExitGraph theGraph;
 graph::Dominators dominators;
-graph::Dominators iterated;
 graph::DoorList doorList;
 graph::Pocket thePocket;
 graph::Course theCourse;
@@ -239,15 +239,15 @@ void CheckPocketsAgainstDefinition(int start) {
         reachable += reach[static_cast<std::size_t>(s)] >= 0 ? 1 : 0;
     }
     ASSERT_EQ(dominators.reachableCount, reachable);
-    // The one-pass tree is the tree of the plain iteration (the order of
+    // The near-linear tree is the tree of the plain iteration (the order of
     // siblings in the preorder may differ).
-    graph::ComputeDominatorsIteratively(theGraph, static_cast<std::int16_t>(start), iterated);
+    dominator_check::IteratedTree iterated = dominator_check::ComputeIteratively(theGraph, start);
     EXPECT_EQ(iterated.start, dominators.start);
     EXPECT_EQ(iterated.reachableCount, dominators.reachableCount);
     for (int s = 0; s <= kMaxSector; ++s) {
-        ASSERT_EQ(iterated.reachable[s], dominators.reachable[s]) << "sector " << s;
-        ASSERT_EQ(iterated.idom[s], dominators.idom[s]) << "sector " << s;
-        ASSERT_EQ(iterated.pocketSize[s], dominators.pocketSize[s]) << "sector " << s;
+        ASSERT_EQ(iterated.reachable[static_cast<std::size_t>(s)], dominators.reachable[s]) << "sector " << s;
+        ASSERT_EQ(iterated.idom[static_cast<std::size_t>(s)], dominators.idom[s]) << "sector " << s;
+        ASSERT_EQ(iterated.pocketSize[static_cast<std::size_t>(s)], dominators.pocketSize[s]) << "sector " << s;
     }
 
     std::map<int, std::vector<bool>> pockets;
@@ -336,6 +336,49 @@ TEST(Pockets, MatchTheDefinitionOnGeneratedMapsOfEveryShape) {
             LoadGenerated(c.shape, seed);
             CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0));
             CheckPocketsAgainstDefinition(static_cast<int>(seed * 97));
+        }
+    }
+}
+
+// The deep shape: from the dock, a dominator tree of at most six children per
+// sector, each child an exit of its dominator, hundreds of sectors deep; the
+// sectors it leaves out, some 3%, have six exits each. On 100 sectors too.
+TEST(Pockets, TheDeepShapeIsItsOwnDominatorTree) {
+    struct Size {
+        int sectors;
+        int reachable;
+        int leastDepth;
+    };
+    for (const Size& size : {Size {1000, 971, 200}, Size {100, 97, 20}}) {
+        for (std::uint64_t seed : {1u, 2u}) {
+            SCOPED_TRACE(std::to_string(size.sectors) + " sectors, seed " + std::to_string(seed));
+            maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, size.sectors)), source,
+                                 theUniverse);
+            ReadPlainExits();
+            graph::BuildExitGraph(theUniverse.sectors, theGraph);
+            graph::ComputeDominators(theGraph, theUniverse.dockSector, dominators);
+            EXPECT_EQ(dominators.reachableCount, size.reachable);
+            std::vector<int> depth(kMaxSector + 1, 0);
+            std::vector<int> children(kMaxSector + 1, 0);
+            int deepest = 0;
+            for (int i = 1; i < dominators.reachableCount; ++i) {
+                int s = dominators.treeOrder[i];
+                int d = dominators.idom[s];
+                depth[static_cast<std::size_t>(s)] = depth[static_cast<std::size_t>(d)] + 1;
+                deepest = std::max(deepest, depth[static_cast<std::size_t>(s)]);
+                ++children[static_cast<std::size_t>(d)];
+                const std::vector<int>& exits = PlainExits(d);
+                EXPECT_NE(std::find(exits.begin(), exits.end(), s), exits.end()) << d << " -> " << s;
+            }
+            EXPECT_GE(deepest, size.leastDepth);
+            EXPECT_LE(*std::max_element(children.begin(), children.end()), 6);
+            for (int s = 1; s <= size.sectors; ++s) {
+                if (!dominators.reachable[s]) {
+                    EXPECT_EQ(PlainExits(s).size(), 6u) << "sector " << s;
+                }
+            }
+            for (int s = size.sectors + 1; s <= kMaxSector; ++s) EXPECT_EQ(theUniverse.sectors[s].exitCount, 0) << "sector " << s;
+            CheckPocketsAgainstDefinition(theUniverse.dockSector);
         }
     }
 }

@@ -18,7 +18,8 @@ struct ShapeCase {
 
 inline const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
                                     {"corridors", mapgen::Shape::kCorridors},
-                                    {"worst", mapgen::Shape::kWorst}};
+                                    {"worst", mapgen::Shape::kWorst},
+                                    {"deep", mapgen::Shape::kDeep}};
 
 // Reads `text`, named "generated", into `into`, emptied first, through `source`,
 // as `program` reads a map.
