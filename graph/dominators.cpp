@@ -42,9 +42,10 @@ std::int16_t pathStack[kMaxSector];
 // The next free place in each sector's run of the tree's preorder.
 std::int16_t nextPlace[kMaxSector + 1];
 
-// Numbers the sectors reachable from `start` in the order the walk discovers
-// them, each with its parent on the walk; marks them reachable.
-void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+// Numbers the sectors reachable from `start` without passing `removed` in
+// the order the walk discovers them, each with its parent on the walk; marks
+// them reachable.
+void DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
     std::int16_t number = 0;
     int depth = 0;
     dominators.reachable[start] = true;
@@ -56,7 +57,7 @@ void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& d
         WalkFrame& frame = walkStack[depth - 1];
         if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
             std::int16_t to = graph.exitTo[frame.nextExit++];
-            if (!dominators.reachable[to]) {
+            if (!dominators.reachable[to] && to != removed) {
                 dominators.reachable[to] = true;
                 discovery[to] = ++number;
                 byDiscovery[number] = to;
@@ -159,9 +160,15 @@ void ClearDominators(std::int16_t start, Dominators& dominators) {
 }  // namespace
 
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    ComputeDominatorsWithout(graph, start, 0, dominators);
+}
+
+// The removed sector is never marked reachable, so the entries it gives are
+// skipped with those of unreachable sectors.
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
     ClearDominators(start, dominators);
-    if (!universe::IsValidSector(start)) return;
-    DiscoverReachable(graph, start, dominators);
+    if (!universe::IsValidSector(start) || start == removed) return;
+    DiscoverReachable(graph, start, removed, dominators);
     std::int16_t count = dominators.reachableCount;
     // Number 0 is the empty tree below every chain of child links: its label's
     // semi-dominator, 0, is below every other, and its size is 0.

@@ -31,15 +31,17 @@ constexpr unsigned kTakesFrom = 1u << 0;
 constexpr unsigned kTakesMaxSize = 1u << 1;
 constexpr unsigned kTakesNested = 1u << 2;
 constexpr unsigned kTakesDot = 1u << 3;
+constexpr unsigned kTakesDoors = 1u << 4;
 
-enum OptionCode : int { kOptFrom = 256, kOptMaxSize, kOptNested, kOptDot, kOptHelp, kOptVersion };
+enum OptionCode : int { kOptFrom = 256, kOptMaxSize, kOptDoors, kOptNested, kOptDot, kOptHelp, kOptVersion };
 
-constexpr int kOptionCount = 6;
+constexpr int kOptionCount = 7;
 static_assert(kOptVersion - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
 
 const option kLongOptions[] = {
     {"from", required_argument, nullptr, kOptFrom},
     {"max-size", required_argument, nullptr, kOptMaxSize},
+    {"doors", required_argument, nullptr, kOptDoors},
     {"nested", no_argument, nullptr, kOptNested},
     {"dot", no_argument, nullptr, kOptDot},
     {"help", no_argument, nullptr, kOptHelp},
@@ -59,6 +61,7 @@ struct OptionHelp {
 const OptionHelp kOptionHelp[] = {
     {kTakesFrom, "SECTOR", "start from SECTOR (default: the dock, else sector 1)", 0},
     {kTakesMaxSize, "N", "list pockets of at most N sectors", kDefaultMaxSize},
+    {kTakesDoors, "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors},
     {kTakesNested, nullptr, "list the pockets inside listed pockets too", 0},
     {kTakesDot, nullptr, "write a Graphviz digraph of the pockets instead", 0},
     {0, nullptr, "display this help and exit", 0},
@@ -82,7 +85,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
+    {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesDoors | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
      "list the pockets of the map and their doors"},
     {"course", CommandKind::kCourse, 0, 3, {"MAPFILE", "FROM", "TO"}, "write the shortest course from sector FROM to TO"},
 };
@@ -248,6 +251,20 @@ int ParseSize(const common::Program& program, const char* what, const char* text
     return static_cast<int>(value);
 }
 
+// 1 or 2.
+int ParseDoors(const common::Program& program, const char* what, const char* text) {
+    long long value = 0;
+    if (!ParseWholeNumber(text, kMaxDoors + 1, value) || value < 1 || value > kMaxDoors) {
+        common::Message explanation;
+        BeginError(explanation, what);
+        common::AppendText(explanation, ": ");
+        common::AppendOperand(explanation, text);
+        common::AppendText(explanation, " is not 1 or 2");
+        UsageError(program, explanation);
+    }
+    return static_cast<int>(value);
+}
+
 // [SECTION] The command line
 
 [[noreturn]] void WriteVersion(const common::Program& program) {
@@ -316,7 +333,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
     // A filter's ending: a closed pipe or a file-size limit ends the process
     // by its signal, as it ends cat or grep.
     platform::SetUpFilterSignals();
-    Request request {nullptr, 0, kDefaultMaxSize, false, false, {0, 0}};
+    Request request {nullptr, 0, kDefaultMaxSize, kDefaultDoors, false, false, {0, 0}};
     Given given {};
 
     // Operands come back in order as code 1 ("-" leads the option string),
@@ -330,6 +347,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         case 1: NoteOperand(given, optarg); continue;
         case kOptFrom: request.from = ParseSector(program, "--from", optarg); break;
         case kOptMaxSize: request.maxSize = ParseSize(program, "--max-size", optarg); break;
+        case kOptDoors: request.doors = ParseDoors(program, "--doors", optarg); break;
         case kOptNested: request.nested = true; break;
         case kOptDot: request.dot = true; break;
         case kOptHelp: Usage(program, 0);

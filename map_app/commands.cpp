@@ -16,6 +16,7 @@ universe::Universe theUniverse;
 graph::ExitGraph theGraph;
 graph::Dominators theDominators;
 graph::DoorList theDoors;
+graph::PocketList theList;
 graph::Pocket thePocket;
 graph::Course theCourse;
 
@@ -49,8 +50,13 @@ void WritePairs(const common::Program& program, const char* heading, const graph
 }
 
 void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
-    common::WriteText(program, "door ");
+    bool two = pocket.secondDoor != 0;
+    common::WriteText(program, two ? "doors " : "door ");
     common::WriteNumber(program, pocket.door);
+    if (two) {
+        common::WriteText(program, " ");
+        common::WriteNumber(program, pocket.secondDoor);
+    }
     common::WriteText(program, ": ");
     WriteCount(program, pocket.size, " sector", " sectors");
     common::WriteText(program, ", depth ");
@@ -62,7 +68,7 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
     }
     WriteLineFeed(program);
     WritePairs(program, "way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
-    WritePairs(program, "way out past the door", pocket.waysOut, pocket.wayOutCount);
+    WritePairs(program, two ? "way out past the doors" : "way out past the door", pocket.waysOut, pocket.wayOutCount);
     if (pocket.unexploredCount > 0) {
         common::WriteText(program, "  no exits recorded:");
         for (int i = 0; i < pocket.unexploredCount; ++i) {
@@ -79,15 +85,20 @@ int RunPockets(const common::Program& program, const Request& request) {
     LoadMap(program, request.mapName);
     std::int16_t start = graph::ChooseStart(theUniverse.dockSector, request.from);
     graph::ComputeDominators(theGraph, start, theDominators);
-    graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
+    int listed = 0;
     if (request.dot) {
+        graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
         graph::WritePocketsDot(program, theUniverse.sectors, theGraph, theDominators, theDoors);
+        listed = theDoors.count;
     } else {
-        for (int i = 0; i < theDoors.count; ++i) {
-            graph::DescribePocket(theUniverse.sectors, theGraph, theDominators, theDoors.doors[i], thePocket);
+        graph::ListPockets(theGraph, theDominators, request.doors, request.maxSize, request.nested, theList);
+        for (int i = 0; i < theList.count; ++i) {
+            const graph::PocketEntry& entry = theList.pockets[i];
+            graph::DescribeListedPocket(theUniverse.sectors, theGraph, theDominators, entry.first, entry.second, thePocket);
             WritePocket(program, thePocket);
         }
-        WriteCount(program, theDoors.count, " pocket", " pockets");
+        listed = theList.count;
+        WriteCount(program, theList.count, " pocket", " pockets");
         common::WriteText(program, " from sector ");
         common::WriteNumber(program, start);
         common::WriteText(program, ", ");
@@ -96,7 +107,7 @@ int RunPockets(const common::Program& program, const Request& request) {
         WriteLineFeed(program);
     }
     common::FlushOutput(program);
-    return theDoors.count > 0 ? kStatusFound : kStatusNone;
+    return listed > 0 ? kStatusFound : kStatusNone;
 }
 
 int RunCourse(const common::Program& program, const Request& request) {

@@ -40,6 +40,7 @@ universe::TextSource source;
 graph::ExitGraph theGraph;
 graph::Dominators dominators;
 graph::DoorList doorList;
+graph::PocketList pocketList;
 graph::Pocket thePocket;
 graph::Course theCourse;
 
@@ -472,6 +473,170 @@ TEST(Pockets, AStartWithNoExitsReachesOnlyItself) {
     EXPECT_EQ(dominators.start, 1);
     EXPECT_EQ(dominators.reachableCount, 1);
     EXPECT_EQ(Listed(1000, true), std::vector<int>());
+}
+
+// ---------------------------------------------------------------------------
+// Pockets of two doors, against their definition over every pair
+
+// Reachable from `start` with the sectors of `away` taken away.
+std::vector<bool> PlainReach(int start, const std::vector<int>& away, int sectors) {
+    std::vector<bool> seen(kMaxSector + 1, false);
+    for (int a : away) seen[static_cast<std::size_t>(a)] = true;
+    if (seen[static_cast<std::size_t>(start)]) return std::vector<bool>(kMaxSector + 1, false);
+    std::vector<int> queue {start};
+    seen[static_cast<std::size_t>(start)] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (int to : PlainExits(queue[head])) {
+            if (!seen[static_cast<std::size_t>(to)]) {
+                seen[static_cast<std::size_t>(to)] = true;
+                queue.push_back(to);
+            }
+        }
+    }
+    for (int a : away) seen[static_cast<std::size_t>(a)] = false;
+    (void)sectors;
+    return seen;
+}
+
+struct PlainPocketOf {
+    int first;
+    int second;                // 0 for one door
+    std::set<int> sectors;
+};
+
+// C(X): reachable, not in X, not reached once X is taken away.
+std::set<int> Shut(int start, const std::vector<bool>& reach, const std::vector<int>& away, int sectors) {
+    std::vector<bool> still = PlainReach(start, away, sectors);
+    std::set<int> shut;
+    for (int x = 1; x <= sectors; ++x) {
+        bool inAway = std::find(away.begin(), away.end(), x) != away.end();
+        if (reach[static_cast<std::size_t>(x)] && !inAway && !still[static_cast<std::size_t>(x)]) shut.insert(x);
+    }
+    return shut;
+}
+
+bool Inside(const PlainPocketOf& a, const PlainPocketOf& b) {
+    if (a.first == b.first && a.second == b.second) return false;
+    for (int x : a.sectors) {
+        if (b.sectors.count(x) == 0) return false;
+    }
+    for (int door : {a.first, a.second}) {
+        if (door == 0) continue;
+        if (door != b.first && door != b.second && b.sectors.count(door) == 0) return false;
+    }
+    return true;
+}
+
+// Every pocket of one and of two doors on sectors 1 to `sectors`, listed by
+// the rule in words, against ListPockets and DescribeListedPocket.
+void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    std::vector<bool> reach = PlainReach(start, {}, sectors);
+    std::vector<std::set<int>> alone(kMaxSector + 1);
+    for (int d = 1; d <= sectors; ++d) {
+        if (reach[static_cast<std::size_t>(d)] && d != start) alone[static_cast<std::size_t>(d)] = Shut(start, reach, {d}, sectors);
+    }
+    std::vector<PlainPocketOf> all;   // in the order of the list
+    for (int a = 1; a <= sectors; ++a) {
+        if (!reach[static_cast<std::size_t>(a)] || a == start) continue;
+        if (!alone[static_cast<std::size_t>(a)].empty()) all.push_back({a, 0, alone[static_cast<std::size_t>(a)]});
+        for (int b = a + 1; b <= sectors; ++b) {
+            if (!reach[static_cast<std::size_t>(b)] || b == start) continue;
+            PlainPocketOf pocket {a, b, Shut(start, reach, {a, b}, sectors)};
+            for (int d : {a, b}) {
+                for (int x : alone[static_cast<std::size_t>(d)]) pocket.sectors.erase(x);
+            }
+            if (!pocket.sectors.empty()) all.push_back(pocket);
+        }
+    }
+    for (int maxSize : {1, 2, 3, 5, 1000}) {
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE("max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
+            std::vector<PlainPocketOf> candidates;
+            for (const PlainPocketOf& p : all) {
+                if (static_cast<int>(p.sectors.size()) <= maxSize) candidates.push_back(p);
+            }
+            std::vector<std::pair<int, int>> expected;
+            std::vector<const PlainPocketOf*> listed;
+            for (const PlainPocketOf& p : candidates) {
+                bool inside = false;
+                for (const PlainPocketOf& q : candidates) inside = inside || Inside(p, q);
+                if (nested || !inside) {
+                    expected.push_back({p.first, p.second});
+                    listed.push_back(&p);
+                }
+            }
+            graph::ListPockets(theGraph, dominators, 2, maxSize, nested, pocketList);
+            std::vector<std::pair<int, int>> got;
+            for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
+            ASSERT_EQ(got, expected);
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                const PlainPocketOf& p = *listed[i];
+                SCOPED_TRACE("doors " + std::to_string(p.first) + " " + std::to_string(p.second));
+                EXPECT_EQ(pocketList.pockets[i].size, static_cast<int>(p.sectors.size()));
+                if (maxSize != 1000 || nested) continue;   // each pocket described once
+                graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(p.first),
+                                            static_cast<std::int16_t>(p.second), thePocket);
+                std::vector<bool> pocket(kMaxSector + 1, false);
+                for (int x : p.sectors) pocket[static_cast<std::size_t>(x)] = true;
+                PlainDescription plain = Describe(PlainDistances(start), pocket, p.first);
+                // Depth: from the nearer door, along chains among what the doors shut together.
+                std::vector<int> away {p.first};
+                if (p.second != 0) away.push_back(p.second);
+                std::set<int> shutTogether = Shut(start, reach, away, sectors);
+                std::vector<bool> within(kMaxSector + 1, false);
+                for (int x : shutTogether) within[static_cast<std::size_t>(x)] = true;
+                int depth = 0;
+                std::vector<int> fromFirst = PlainDistances(p.first, 0, &within);
+                std::vector<int> fromSecond = p.second != 0 ? PlainDistances(p.second, 0, &within) : fromFirst;
+                for (int x : p.sectors) {
+                    int a = fromFirst[static_cast<std::size_t>(x)];
+                    int b = fromSecond[static_cast<std::size_t>(x)];
+                    int nearer = a < 0 ? b : b < 0 ? a : std::min(a, b);
+                    depth = std::max(depth, nearer);
+                }
+                Pairs waysOut;
+                for (const auto& pair : plain.waysOut) {
+                    if (pair.second != p.second) waysOut.push_back(pair);
+                }
+                EXPECT_EQ(SectorsOf(thePocket), plain.sectors);
+                EXPECT_EQ(thePocket.depth, depth);
+                EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), plain.waysIn);
+                EXPECT_EQ(PairsOf(thePocket.waysOut, thePocket.wayOutCount), waysOut);
+                EXPECT_EQ(std::vector<int>(thePocket.unexplored, thePocket.unexplored + thePocket.unexploredCount),
+                          plain.unexplored);
+            }
+            // One door: the list of ListDoors.
+            graph::ListPockets(theGraph, dominators, 1, maxSize, nested, pocketList);
+            std::vector<int> oneDoor;
+            for (int i = 0; i < pocketList.count; ++i) {
+                EXPECT_EQ(pocketList.pockets[i].second, 0);
+                oneDoor.push_back(pocketList.pockets[i].first);
+            }
+            EXPECT_EQ(oneDoor, Listed(maxSize, nested));
+        }
+    }
+}
+
+TEST(TwoDoors, MatchTheDefinitionOnRandomMaps) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        int n = 6 + static_cast<int>(seed % 40) + (seed % 7 == 0 ? 40 : 0);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        CheckTwoDoorsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0), n);
+        CheckTwoDoorsAgainstDefinition(1 + static_cast<int>(seed % static_cast<std::uint64_t>(n)), n);
+    }
+}
+
+TEST(TwoDoors, MatchTheDefinitionOnSmallDeepMaps) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        int n = seed % 2 == 0 ? 80 : 30;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(n) + " sectors");
+        maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, n)), source, theUniverse);
+        ReadPlainExits();
+        CheckTwoDoorsAgainstDefinition(theUniverse.dockSector, n);
+    }
 }
 
 // ---------------------------------------------------------------------------
