@@ -44,6 +44,7 @@ universe::TextSource source;
 graph::ExitGraph exitGraph;
 graph::Dominators dominators;
 graph::DoorList doorList;
+graph::PocketList pocketList;
 graph::Pocket pocket;
 graph::Course course;
 
@@ -110,6 +111,25 @@ void Pockets(benchmark::State& state, Map map) {
 BENCHMARK_CAPTURE(Pockets, maximal, Map::kMaximal);
 BENCHMARK_CAPTURE(Pockets, deep_1000, Map::kDeep);
 BENCHMARK_CAPTURE(Pockets, deep_100, Map::kSmallDeep);
+
+// The same with --doors 2: the pockets of one door and of two, listed, and
+// each described.
+void PocketsOfTwoDoors(benchmark::State& state, Map map) {
+    const universe::Universe& u = UniverseOf(map);
+    for (auto _ : state) {
+        graph::BuildExitGraph(u.sectors, exitGraph);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
+        graph::ListPockets(exitGraph, dominators, 2, 100, false, pocketList);
+        for (int i = 0; i < pocketList.count; ++i) {
+            graph::DescribeListedPocket(u.sectors, exitGraph, dominators, pocketList.pockets[i].first,
+                                        pocketList.pockets[i].second, pocket);
+            benchmark::DoNotOptimize(pocket.depth);
+        }
+    }
+    state.counters["pockets"] = pocketList.count;
+}
+BENCHMARK_CAPTURE(PocketsOfTwoDoors, maximal, Map::kMaximal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PocketsOfTwoDoors, deep_1000, Map::kDeep)->Unit(benchmark::kMillisecond);
 
 // The dominator tree alone.
 void DominatorTree(benchmark::State& state, Map map) {

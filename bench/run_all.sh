@@ -14,7 +14,8 @@
 # 6. zenthoria-map on the same map against the floor (which writes the same
 #    bytes): `pockets`, and `course` between the two sectors farthest apart;
 #    then `pockets` on a deep map (zenthoria-mapgen deep 1), whose dominator
-#    tree is hundreds of sectors deep.
+#    tree is hundreds of sectors deep; then `pockets --doors 2` on both maps
+#    (fewer runs: each takes some tens of milliseconds).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -98,3 +99,12 @@ echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)
 echo "-- pockets on the deep map: $(tail -n 1 "$work/deep-pockets"), $(wc -c < "$work/deep-pockets") bytes"
 "$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" pockets "$work/deep.dat" \
   -- "$build/zenthoria-floor" "$work/deep.dat" "$work/deep-pockets"
+
+doors_runs=$(( runs / 10 > 20 ? runs / 10 : 20 ))
+for map in maximal deep; do
+  "$build/zenthoria-map" pockets --doors 2 "$work/$map.dat" > "$work/$map-doors"
+  "$build/zenthoria-floor" "$work/$map.dat" "$work/$map-doors" < "$work/no-input" | cmp - "$work/$map-doors"
+  echo "-- pockets --doors 2 on the $map map: $(tail -n 1 "$work/$map-doors"), $(wc -c < "$work/$map-doors") bytes"
+  "$build/zenthoria-runclock" "$doors_runs" "$work/no-input" -- "$build/zenthoria-map" pockets --doors 2 "$work/$map.dat" \
+    -- "$build/zenthoria-floor" "$work/$map.dat" "$work/$map-doors"
+done

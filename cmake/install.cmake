@@ -17,6 +17,7 @@ file(GLOB zenthoria_examples CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/examples/*.dat
      ${PROJECT_SOURCE_DIR}/examples/*.answers
      ${PROJECT_SOURCE_DIR}/examples/*.transcript
+     ${PROJECT_SOURCE_DIR}/examples/*.dot
      ${PROJECT_SOURCE_DIR}/examples/*.svg)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${zenthoria_examples} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -1,16 +1,15 @@
-// The map graph: pockets against their definition (take the door away and see
-// what the start no longer reaches), their description and listing against
-// plain searches, courses against a plain breadth-first search and a
-// brute-force tie check, and the Graphviz picture rendered by dot.
+// The map graph: pockets of one and two doors against their definition (take
+// the doors away and see what the start no longer reaches), their
+// description and listing against plain searches, courses against a plain
+// breadth-first search and a brute-force tie check, and the Graphviz text of
+// one picture (tests/e2e/map_dot_render.sh renders pictures with dot).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -756,89 +755,6 @@ std::string DotText() {
     std::string text = ReadFile(path);
     std::remove(path.c_str());
     return text;
-}
-
-bool HaveDot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
-
-// Renders `dot` text to SVG; fails on a dot error or any line on its stderr.
-std::string Render(const std::string& dotText) {
-    // Named by the process: ctest runs the tests of this file side by side.
-    std::string base = testing::TempDir() + "graph_test_render_" + std::to_string(getpid());
-    std::ofstream(base + ".dot", std::ios::binary) << dotText;
-    std::string command = "dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
-    std::string svg = ReadFile(base + ".svg");
-    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
-    return svg;
-}
-
-// Every node is declared once, on a line of its own, before the first edge.
-void CheckDeclarations(const std::string& dotText, std::set<int>& declared) {
-    std::istringstream lines(dotText);
-    std::string line;
-    bool edgesBegun = false;
-    while (std::getline(lines, line)) {
-        std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) continue;
-        if (line.find("->") != std::string::npos) {
-            edgesBegun = true;
-            continue;
-        }
-        EXPECT_FALSE(edgesBegun) << "declared after an edge: " << line;
-        int sector = std::atoi(line.c_str() + first);
-        EXPECT_TRUE(declared.insert(sector).second) << "declared twice: " << sector;
-    }
-}
-
-void CheckPicture(const char* name, int maxSize, bool nested) {
-    SCOPED_TRACE(name);
-    graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
-    graph::ListDoors(dominators, maxSize, nested, doorList);
-    std::string dotText = DotText();
-    EXPECT_EQ(dotText.rfind("digraph pockets {\n", 0), 0u);
-    EXPECT_EQ(dotText.find('\r'), std::string::npos);
-    std::set<int> declared;
-    CheckDeclarations(dotText, declared);
-    std::string svg = Render(dotText);
-    std::set<std::string> titles;   // the names of the nodes and edges dot drew
-    for (std::size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1)) {
-        std::size_t end = svg.find("</title>", at);
-        titles.insert(svg.substr(at + 7, end - at - 7));
-    }
-    for (int i = 0; i < doorList.count; ++i) {
-        std::int16_t door = doorList.doors[i];
-        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, door, thePocket);
-        std::string label = "door " + std::to_string(door) + ": " + std::to_string(thePocket.size) +
-                            (thePocket.size == 1 ? " sector" : " sectors") + ", depth " + std::to_string(thePocket.depth);
-        EXPECT_NE(dotText.find("subgraph cluster_" + std::to_string(door) + " {\n"), std::string::npos) << door;
-        EXPECT_NE(svg.find(label), std::string::npos) << label;
-        EXPECT_EQ(titles.count(std::to_string(door)), 1u) << "door " << door;
-        EXPECT_EQ(declared.count(door), 1u) << "door " << door;
-        for (int k = 0; k < thePocket.size; ++k) {
-            EXPECT_EQ(titles.count(std::to_string(thePocket.sectors[k])), 1u) << "sector " << thePocket.sectors[k];
-        }
-    }
-}
-
-TEST(PocketsDot, RendersWithoutAWarningAndShowsEveryListedSector) {
-    if (!HaveDot()) GTEST_SKIP() << "dot (graphviz) is not installed";
-    SetMap({{1, {2}}, {2, {3}}, {3, {1}}});
-    CheckPicture("no pockets", 100, false);
-    SetMap(kBranching);
-    CheckPicture("the branching pocket", 100, false);
-    CheckPicture("the branching pocket, nested", 100, true);
-    SetMap({{1, {2, 10}}, {2, {1}}, {10, {1, 11, 12}}, {11, {}}, {12, {10, 2, 13}}, {13, {12, 7}}, {7, {13, 12}}, {9, {11}}});
-    CheckPicture("ways in and out, unexplored", 100, true);
-    LoadGenerated(mapgen::Shape::kMaximal, 1);
-    CheckPicture("maximal map, nested", 100, true);
-    LoadGenerated(mapgen::Shape::kCorridors, 1);
-    CheckPicture("corridors map, one big pocket", 1000, false);
-    LoadGenerated(mapgen::Shape::kWorst, 1);
-    CheckPicture("worst map, 500 pockets one inside the other", 1000, true);
-    SetRandomMap(3, kMaxSector);
-    CheckPicture("random map, nested", 100, true);
 }
 
 // The whole picture of the branching pocket with a way in, a way out and an
