@@ -2,7 +2,8 @@
 // from memory (beside the read(2) that would fetch its bytes), the trail
 // statistics, the entry count over the whole table, one back-door answer on
 // the maximal and on the worst map, and the map companion's pockets (beside
-// the load, which they must undercut) and course on the maximal map.
+// the load, which they must undercut) on the maximal map and on deep maps of
+// 1000 and 100 sectors, and its course on the maximal map.
 //
 // The program's console output goes to /dev/null; the figures are written to
 // the standard output the benchmark was started with.
@@ -35,6 +36,8 @@ const common::Program program {"zenthoria-micro-bench", common::StopStyle::kDosR
 
 universe::Universe maximalUniverse;
 universe::Universe worstUniverse;
+universe::Universe deepUniverse;
+universe::Universe smallDeepUniverse;
 universe::Universe scratchUniverse;
 universe::MapLines lines;
 analysis::TrailStats stats;
@@ -42,13 +45,35 @@ universe::TextSource source;
 graph::ExitGraph exitGraph;
 graph::Dominators dominators;
 graph::DoorList doorList;
+graph::PocketList pocketList;
 graph::Pocket pocket;
 graph::Course course;
 
-const std::string& MapTextOf(mapgen::Shape shape) {
+// The maps the benchmarks run on, by name.
+enum class Map { kMaximal, kWorst, kDeep, kSmallDeep };
+
+const std::string& MapTextOf(Map map) {
     static const std::string maximal = mapgen::MapText(mapgen::Generate(mapgen::Shape::kMaximal, 1));
     static const std::string worst = mapgen::MapText(mapgen::Generate(mapgen::Shape::kWorst, 1));
-    return shape == mapgen::Shape::kWorst ? worst : maximal;
+    static const std::string deep = mapgen::MapText(mapgen::GenerateDeep(1, 1000));
+    static const std::string smallDeep = mapgen::MapText(mapgen::GenerateDeep(1, 100));
+    switch (map) {
+        case Map::kMaximal: return maximal;
+        case Map::kWorst: return worst;
+        case Map::kDeep: return deep;
+        case Map::kSmallDeep: return smallDeep;
+    }
+    return maximal;
+}
+
+const universe::Universe& UniverseOf(Map map) {
+    switch (map) {
+        case Map::kMaximal: return maximalUniverse;
+        case Map::kWorst: return worstUniverse;
+        case Map::kDeep: return deepUniverse;
+        case Map::kSmallDeep: return smallDeepUniverse;
+    }
+    return maximalUniverse;
 }
 
 void Load(const std::string& text, universe::Universe& into) {
@@ -58,30 +83,67 @@ void Load(const std::string& text, universe::Universe& into) {
     common::FlushOutput(program);
 }
 
-void LoadFromMemory(benchmark::State& state) {
-    const std::string& text = MapTextOf(mapgen::Shape::kMaximal);
+void LoadFromMemory(benchmark::State& state, Map map) {
+    const std::string& text = MapTextOf(map);
     for (auto _ : state) Load(text, scratchUniverse);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(LoadFromMemory);
+BENCHMARK_CAPTURE(LoadFromMemory, maximal, Map::kMaximal);
+BENCHMARK_CAPTURE(LoadFromMemory, deep_1000, Map::kDeep);
+BENCHMARK_CAPTURE(LoadFromMemory, deep_100, Map::kSmallDeep);
 
 // Everything `zenthoria-map pockets` computes once the map is loaded: the
 // exit graph, the dominator tree, the outermost pockets of at most 100
 // sectors, and each of them in full.
-void PocketsOnMaximalMap(benchmark::State& state) {
+void Pockets(benchmark::State& state, Map map) {
+    const universe::Universe& u = UniverseOf(map);
     for (auto _ : state) {
-        graph::BuildExitGraph(maximalUniverse.sectors, exitGraph);
-        graph::ComputeDominators(exitGraph, graph::ChooseStart(maximalUniverse.dockSector, 0), dominators);
+        graph::BuildExitGraph(u.sectors, exitGraph);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
         graph::ListDoors(dominators, 100, false, doorList);
         for (int i = 0; i < doorList.count; ++i) {
-            graph::DescribePocket(maximalUniverse.sectors, exitGraph, dominators, doorList.doors[i], pocket);
+            graph::DescribePocket(u.sectors, exitGraph, dominators, doorList.doors[i], pocket);
             benchmark::DoNotOptimize(pocket.depth);
         }
     }
     state.counters["pockets"] = doorList.count;
     state.counters["reachable"] = dominators.reachableCount;
 }
-BENCHMARK(PocketsOnMaximalMap);
+BENCHMARK_CAPTURE(Pockets, maximal, Map::kMaximal);
+BENCHMARK_CAPTURE(Pockets, deep_1000, Map::kDeep);
+BENCHMARK_CAPTURE(Pockets, deep_100, Map::kSmallDeep);
+
+// The same with --doors 2: the pockets of one door and of two, listed, and
+// each described.
+void PocketsOfTwoDoors(benchmark::State& state, Map map) {
+    const universe::Universe& u = UniverseOf(map);
+    for (auto _ : state) {
+        graph::BuildExitGraph(u.sectors, exitGraph);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
+        graph::ListPockets(exitGraph, dominators, 2, 100, false, pocketList);
+        for (int i = 0; i < pocketList.count; ++i) {
+            graph::DescribeListedPocket(u.sectors, exitGraph, dominators, pocketList.pockets[i].first,
+                                        pocketList.pockets[i].second, pocket);
+            benchmark::DoNotOptimize(pocket.depth);
+        }
+    }
+    state.counters["pockets"] = pocketList.count;
+}
+BENCHMARK_CAPTURE(PocketsOfTwoDoors, maximal, Map::kMaximal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PocketsOfTwoDoors, deep_1000, Map::kDeep)->Unit(benchmark::kMillisecond);
+
+// The dominator tree alone.
+void DominatorTree(benchmark::State& state, Map map) {
+    const universe::Universe& u = UniverseOf(map);
+    graph::BuildExitGraph(u.sectors, exitGraph);
+    for (auto _ : state) {
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
+        benchmark::DoNotOptimize(dominators.reachableCount);
+    }
+}
+BENCHMARK_CAPTURE(DominatorTree, maximal, Map::kMaximal);
+BENCHMARK_CAPTURE(DominatorTree, deep_1000, Map::kDeep);
+BENCHMARK_CAPTURE(DominatorTree, deep_100, Map::kSmallDeep);
 
 // A course between two sectors farthest apart on the maximal map, the exit
 // graph built first as `zenthoria-map course` does.
@@ -102,7 +164,7 @@ BENCHMARK(CourseOnMaximalMap);
 
 // The system call that fetches the same bytes from the page cache.
 void ReadSystemCall(benchmark::State& state) {
-    const std::string& text = MapTextOf(mapgen::Shape::kMaximal);
+    const std::string& text = MapTextOf(Map::kMaximal);
     char path[] = "/tmp/zenthoria-bench-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
@@ -184,8 +246,10 @@ int main(int argc, char** argv) {
     }
     std::ofstream report("/proc/self/fd/" + std::to_string(reportFd));
     platform::SetUpConsole();
-    Load(MapTextOf(mapgen::Shape::kMaximal), maximalUniverse);
-    Load(MapTextOf(mapgen::Shape::kWorst), worstUniverse);
+    Load(MapTextOf(Map::kMaximal), maximalUniverse);
+    Load(MapTextOf(Map::kWorst), worstUniverse);
+    Load(MapTextOf(Map::kDeep), deepUniverse);
+    Load(MapTextOf(Map::kSmallDeep), smallDeepUniverse);
     benchmark::Initialize(&argc, argv);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&report);

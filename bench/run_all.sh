@@ -13,7 +13,9 @@
 # 5. Instructions of CountEntries per sector scanned (callgrind).
 # 6. zenthoria-map on the same map against the floor (which writes the same
 #    bytes): `pockets`, `course` between the two sectors farthest apart, and
-#    `check` (its findings, one-way exits, give exit status 1).
+#    `check` (its findings, one-way exits, give exit status 1); then
+#    `pockets` on a deep map (zenthoria-mapgen deep 1), whose dominator tree
+#    is hundreds of sectors deep; then `pockets --doors 2` on both maps.
 # 7. The other commands of zenthoria-map the same way, each given the most
 #    work it takes on this map: a round trip between the farthest pair past
 #    avoided sectors, every dead end and every port near a sector, the sectors
@@ -99,6 +101,22 @@ echo "-- course from $far_from to $far_to ($far_jumps jumps, the farthest apart)
 echo "-- check: $(tail -n 1 "$work/check"), $(wc -c < "$work/check") bytes, exit status $check_status"
 "$build/zenthoria-runclock" --status "$check_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" check "$work/maximal.dat" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/check"
+
+"$build/zenthoria-mapgen" deep 1 > "$work/deep.dat"
+"$build/zenthoria-map" pockets "$work/deep.dat" > "$work/deep-pockets"
+"$build/zenthoria-floor" "$work/deep.dat" "$work/deep-pockets" < "$work/no-input" | cmp - "$work/deep-pockets"
+echo "-- pockets on the deep map: $(tail -n 1 "$work/deep-pockets"), $(wc -c < "$work/deep-pockets") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" pockets "$work/deep.dat" \
+  -- "$build/zenthoria-floor" "$work/deep.dat" "$work/deep-pockets"
+
+doors_runs=$(( runs / 10 > 20 ? runs / 10 : 20 ))
+for map in maximal deep; do
+  "$build/zenthoria-map" pockets --doors 2 "$work/$map.dat" > "$work/$map-doors"
+  "$build/zenthoria-floor" "$work/$map.dat" "$work/$map-doors" < "$work/no-input" | cmp - "$work/$map-doors"
+  echo "-- pockets --doors 2 on the $map map: $(tail -n 1 "$work/$map-doors"), $(wc -c < "$work/$map-doors") bytes"
+  "$build/zenthoria-runclock" "$doors_runs" "$work/no-input" -- "$build/zenthoria-map" pockets --doors 2 "$work/$map.dat" \
+    -- "$build/zenthoria-floor" "$work/$map.dat" "$work/$map-doors"
+done
 
 echo
 echo "== the other zenthoria-map commands on the maximal map against the floor writing the same bytes"

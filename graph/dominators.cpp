@@ -1,8 +1,7 @@
-// The dominator tree over the sectors reachable from a start: Cooper, Harvey
-// and Kennedy's iterative algorithm, and beside it the semi-dominator
-// algorithm (Lengauer and Tarjan's semi-dominators, then the nearest common
-// ancestors of Georgiadis's Semi-NCA) that gives the same tree in one pass;
-// and the doors of the pockets to list.
+// The dominator tree over the sectors reachable from a start, by Lengauer
+// and Tarjan's algorithm in its sophisticated form: semi-dominators found over
+// a forest linked by size, with compressed paths, so the whole computation
+// takes near-linear time whatever the depth of the tree.
 #include "graph/graph.h"
 
 namespace graph {
@@ -20,53 +19,33 @@ struct WalkFrame {
 
 WalkFrame walkStack[kMaxSector];
 
-// The iteration works on postorder numbers alone, taken from the walk's
-// preorder below: the depth and the number of sectors of each preorder
-// number's subtree of the walk, the postorder number of each reachable sector
-// and the sector of each number, the reachable entries of each number, and
-// its immediate dominator so far (0 until it is processed).
-std::int16_t walkDepth[kMaxSector + 1];
-std::int16_t walkSubtree[kMaxSector + 1];
-std::int16_t postNumber[kMaxSector + 1];     // 1 to reachableCount; read for reachable sectors only
-std::int16_t byPostNumber[kMaxSector + 1];   // the sector of each postorder number
-std::int16_t entryStartOf[kMaxSector + 2];
-std::int16_t entryNumbers[kMaxEdges];
-std::int16_t idomNumber[kMaxSector + 1];
-
-// The semi-dominator pass works on preorder numbers of the walk from the
-// start: the sector of each number, its parent on the walk, its
-// semi-dominator, the forest of processed numbers with compressed paths, and
-// the immediate dominator.
+// The computation works on preorder numbers of the walk from the start, 1 to
+// the number reachable; 0 stands for no number. Per number: its sector, its
+// parent on the walk, its semi-dominator, and in the forest of numbers
+// processed so far its ancestor (0 for a root), its label (the number of
+// least semi-dominator on the compressed path above it), its child and size
+// for the balanced linking, the bucket of numbers whose semi-dominator it is,
+// and the immediate dominator.
 std::int16_t byDiscovery[kMaxSector + 1];
 std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; read for reachable sectors only
 std::int16_t walkParent[kMaxSector + 1];
 std::int16_t semi[kMaxSector + 1];
-std::int16_t forestParent[kMaxSector + 1];    // 0 for a root of the forest
-std::int16_t leastSemi[kMaxSector + 1];       // the number of least semi on the compressed path to the root
+std::int16_t ancestor[kMaxSector + 1];
+std::int16_t label[kMaxSector + 1];
+std::int16_t child[kMaxSector + 1];
+std::int16_t size[kMaxSector + 1];
+std::int16_t bucketHead[kMaxSector + 1];      // 0 for an empty bucket
+std::int16_t bucketNext[kMaxSector + 1];
 std::int16_t idomOf[kMaxSector + 1];
 std::int16_t pathStack[kMaxSector];
 
 // The next free place in each sector's run of the tree's preorder.
 std::int16_t nextPlace[kMaxSector + 1];
-// The reachable sectors in reverse postorder: each after its dominator.
-std::int16_t reversePost[kMaxSector];
 
-// The doors of the pockets small enough to list.
-bool candidate[kMaxSector + 1];
-
-// The nearest common dominator of two processed numbers: the two fingers walk
-// up the tree, always the one with the lower postorder number.
-std::int16_t Intersect(std::int16_t a, std::int16_t b) {
-    while (a != b) {
-        while (a < b) a = idomNumber[a];
-        while (b < a) b = idomNumber[b];
-    }
-    return a;
-}
-
-// Numbers the sectors reachable from `start` in the order the walk discovers
-// them, each with its parent on the walk; marks them reachable.
-void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+// Numbers the sectors reachable from `start` without passing `removed` in
+// the order the walk discovers them, each with its parent on the walk; marks
+// them reachable.
+void DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
     std::int16_t number = 0;
     int depth = 0;
     dominators.reachable[start] = true;
@@ -78,7 +57,7 @@ void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& d
         WalkFrame& frame = walkStack[depth - 1];
         if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
             std::int16_t to = graph.exitTo[frame.nextExit++];
-            if (!dominators.reachable[to]) {
+            if (!dominators.reachable[to] && to != removed) {
                 dominators.reachable[to] = true;
                 discovery[to] = ++number;
                 byDiscovery[number] = to;
@@ -92,38 +71,52 @@ void DiscoverReachable(const ExitGraph& graph, std::int16_t start, Dominators& d
     dominators.reachableCount = number;
 }
 
-// The postorder of the same walk, from its preorder: a sector finishes after
-// the sectors discovered before it that are not above it on the walk, after
-// the rest of its own subtree, and then itself. So its postorder number is its
-// preorder number less its depth, plus the size of its subtree less one.
-void NumberPostorder(std::int16_t count) {
-    walkDepth[1] = 0;
-    for (std::int16_t v = 1; v <= count; ++v) walkSubtree[v] = 1;
-    for (std::int16_t v = 2; v <= count; ++v) walkDepth[v] = static_cast<std::int16_t>(walkDepth[walkParent[v]] + 1);
-    for (std::int16_t v = count; v >= 2; --v) {
-        walkSubtree[walkParent[v]] = static_cast<std::int16_t>(walkSubtree[walkParent[v]] + walkSubtree[v]);
-    }
-    for (std::int16_t v = 1; v <= count; ++v) {
-        std::int16_t number = static_cast<std::int16_t>(v - walkDepth[v] + walkSubtree[v] - 1);
-        postNumber[byDiscovery[v]] = number;
-        byPostNumber[number] = byDiscovery[v];
+// Carries the least label down the path from `v` to the child of its root,
+// each number then pointing at the root: from the top down, as the recursive
+// form does.
+[[gnu::noinline]] void Compress(std::int16_t v) {
+    int depth = 0;
+    for (std::int16_t x = v; ancestor[ancestor[x]] != 0; x = ancestor[x]) pathStack[depth++] = x;
+    while (depth > 0) {
+        std::int16_t x = pathStack[--depth];
+        std::int16_t up = ancestor[x];
+        if (semi[label[up]] < semi[label[x]]) label[x] = label[up];
+        ancestor[x] = ancestor[up];
     }
 }
 
 // The number of least semi-dominator on the forest path from `v` up to, not
-// including, its root; compresses the path on the way, from the top down, as
-// the recursive form would.
-std::int16_t Evaluate(std::int16_t v) {
-    if (forestParent[v] == 0) return v;
-    int depth = 0;
-    for (std::int16_t x = v; forestParent[forestParent[x]] != 0; x = forestParent[x]) pathStack[depth++] = x;
-    while (depth > 0) {
-        std::int16_t x = pathStack[--depth];
-        std::int16_t up = forestParent[x];
-        if (semi[leastSemi[up]] < semi[leastSemi[x]]) leastSemi[x] = leastSemi[up];
-        forestParent[x] = forestParent[up];
+// including, its root; `v` itself when it is a root (inlined: most calls end
+// there).
+inline std::int16_t Evaluate(std::int16_t v) {
+    if (ancestor[v] == 0) return label[v];
+    if (ancestor[ancestor[v]] != 0) Compress(v);
+    return semi[label[ancestor[v]]] >= semi[label[v]] ? label[v] : label[ancestor[v]];
+}
+
+// Adds the tree of `w` below `v`, keeping the forest's trees shallow: the
+// chain of `child` links under w is rebalanced by size where w's label would
+// pass down it, and the smaller of the two trees hangs below the larger.
+void Link(std::int16_t v, std::int16_t w) {
+    std::int16_t s = w;
+    while (semi[label[w]] < semi[label[child[s]]]) {
+        if (size[s] + size[child[child[s]]] >= 2 * size[child[s]]) {
+            ancestor[child[s]] = s;
+            child[s] = child[child[s]];
+        } else {
+            size[child[s]] = size[s];
+            ancestor[s] = child[s];
+            s = child[s];
+        }
     }
-    return leastSemi[v];
+    label[s] = label[w];
+    size[v] = static_cast<std::int16_t>(size[v] + size[w]);
+    if (size[v] < 2 * size[w]) {
+        std::int16_t swap = s;
+        s = child[v];
+        child[v] = swap;
+    }
+    for (; s != 0; s = child[s]) ancestor[s] = v;
 }
 
 // Sizes and preorder places from the finished idom table. `order` holds the
@@ -167,19 +160,39 @@ void ClearDominators(std::int16_t start, Dominators& dominators) {
 }  // namespace
 
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    ComputeDominatorsWithout(graph, start, 0, dominators);
+}
+
+// The removed sector is never marked reachable, so the entries it gives are
+// skipped with those of unreachable sectors.
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
     ClearDominators(start, dominators);
-    if (!universe::IsValidSector(start)) return;
-    DiscoverReachable(graph, start, dominators);
+    if (!universe::IsValidSector(start) || start == removed) return;
+    DiscoverReachable(graph, start, removed, dominators);
     std::int16_t count = dominators.reachableCount;
+    // Number 0 is the empty tree below every chain of child links: its label's
+    // semi-dominator, 0, is below every other, and its size is 0.
+    semi[0] = 0;
+    label[0] = 0;
+    size[0] = 0;
+    ancestor[0] = 0;
+    child[0] = 0;
     for (std::int16_t v = 1; v <= count; ++v) {
         semi[v] = v;
-        leastSemi[v] = v;
-        forestParent[v] = 0;
+        label[v] = v;
+        ancestor[v] = 0;
+        child[v] = 0;
+        size[v] = 1;
+        bucketHead[v] = 0;
     }
 
-    // Semi-dominators, from the last number discovered back to the second:
-    // the least semi-dominator met coming in from each entry. Entries
-    // discovered earlier are not in the forest yet and count as themselves.
+    // From the last number back to the second: the semi-dominator of w is the
+    // least met coming in from each entry (entries discovered before w are
+    // not in the forest yet and count as themselves). Once w hangs below its
+    // parent p, every number whose semi-dominator is p has its path from p in
+    // the forest: its immediate dominator is p when no number on that path
+    // has a smaller semi-dominator, else that of the number that has the
+    // least, settled in the pass after.
     for (std::int16_t w = count; w >= 2; --w) {
         std::int16_t s = byDiscovery[w];
         for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
@@ -188,89 +201,22 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
             std::int16_t u = Evaluate(discovery[from]);
             if (semi[u] < semi[w]) semi[w] = semi[u];
         }
-        forestParent[w] = walkParent[w];
+        bucketNext[w] = bucketHead[semi[w]];
+        bucketHead[semi[w]] = w;
+        std::int16_t p = walkParent[w];
+        Link(p, w);
+        for (std::int16_t v = bucketHead[p]; v != 0; v = bucketNext[v]) {
+            std::int16_t u = Evaluate(v);
+            idomOf[v] = semi[u] < semi[v] ? u : p;
+        }
+        bucketHead[p] = 0;
     }
-
-    // The immediate dominator of w is the nearest common ancestor of its
-    // parent and its semi-dominator: the first dominator up from the parent
-    // discovered no later than the semi-dominator. Earlier numbers are
-    // already final.
     idomOf[1] = 0;
     for (std::int16_t w = 2; w <= count; ++w) {
-        std::int16_t up = walkParent[w];
-        while (up > semi[w]) up = idomOf[up];
-        idomOf[w] = up;
-        dominators.idom[byDiscovery[w]] = byDiscovery[up];
+        if (idomOf[w] != semi[w]) idomOf[w] = idomOf[idomOf[w]];
+        dominators.idom[byDiscovery[w]] = byDiscovery[idomOf[w]];
     }
     NumberTree(byDiscovery + 1, count, dominators);
-}
-
-void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
-    ClearDominators(start, dominators);
-    if (!universe::IsValidSector(start)) return;
-    DiscoverReachable(graph, start, dominators);
-    std::int16_t count = dominators.reachableCount;
-    NumberPostorder(count);
-
-    std::int16_t entries = 0;
-    for (int number = 1; number <= count; ++number) {
-        std::int16_t s = byPostNumber[number];
-        entryStartOf[number] = entries;
-        for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
-            std::int16_t from = graph.entryFrom[e];
-            if (dominators.reachable[from]) entryNumbers[entries++] = postNumber[from];
-        }
-        idomNumber[number] = 0;
-    }
-    entryStartOf[count + 1] = entries;
-
-    // The start (the highest number) dominates itself while the table is
-    // built. Reverse postorder puts every sector after at least one of its
-    // entries, so each pass settles more of the tree; a pass that changes
-    // nothing ends the iteration.
-    idomNumber[count] = count;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (std::int16_t number = static_cast<std::int16_t>(count - 1); number >= 1; --number) {
-            std::int16_t newIdom = 0;
-            for (int e = entryStartOf[number]; e < entryStartOf[number + 1]; ++e) {
-                std::int16_t from = entryNumbers[e];
-                if (idomNumber[from] == 0) continue;   // not yet processed
-                newIdom = newIdom == 0 ? from : Intersect(from, newIdom);
-            }
-            if (idomNumber[number] != newIdom) {
-                idomNumber[number] = newIdom;
-                changed = true;
-            }
-        }
-    }
-    for (int number = 1; number < count; ++number) {
-        dominators.idom[byPostNumber[number]] = byPostNumber[idomNumber[number]];
-    }
-    for (int i = 0; i < count; ++i) reversePost[i] = byPostNumber[count - i];
-    NumberTree(reversePost, count, dominators);
-}
-
-bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
-    if (!universe::IsValidSector(door) || !universe::IsValidSector(x)) return false;
-    if (!dominators.reachable[door] || !dominators.reachable[x] || x == door) return false;
-    int place = dominators.preorder[x];
-    return place >= PocketFirst(dominators, door) && place < PocketEnd(dominators, door);
-}
-
-void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list) {
-    for (int s = 0; s <= kMaxSector; ++s) {
-        candidate[s] = IsDoor(dominators, static_cast<std::int16_t>(s), maxSize);
-    }
-    // A door a whose pocket holds d dominates d's immediate dominator i (or is
-    // i), so the pocket of i holds d and is no larger than a's. Thus d lies in
-    // a candidate pocket exactly when i is a candidate (the start never is),
-    // and then in a listed one: the outermost candidate above d is listed.
-    list.count = 0;
-    for (int s = 1; s <= kMaxSector; ++s) {
-        if (candidate[s] && (nested || !candidate[dominators.idom[s]])) list.doors[list.count++] = static_cast<std::int16_t>(s);
-    }
 }
 
 }  // namespace graph

@@ -19,9 +19,22 @@ constexpr const char* kOutsideStyle = "color=\"#2e6db0\", fontcolor=\"#2e6db0\""
 constexpr const char* kWayInColour = "color=\"#b03a2e\"";
 constexpr const char* kWayOutColour = "color=\"#2e6db0\"";
 
-// What an exit is in the picture. Inside a pocket of a nested picture an exit
-// may also be a way out of an inner pocket; the way out is drawn.
-enum ExitKind : std::uint8_t { kNotDrawn = 0, kInside = 1, kWayIn = 2, kWayOut = 3 };
+// What an exit is in the picture.
+enum ExitKind : std::uint8_t { kNotDrawn, kInside, kWayIn, kWayOut };
+
+// In a nested picture one exit can be of two kinds: inside an outer pocket
+// and a way out of an inner one (a way in comes from an unreachable sector,
+// so it is never inside). The rule: a way in or out is drawn over an inside
+// exit, and any kind over none, whichever pocket marks it first.
+int Precedence(ExitKind kind) {
+    switch (kind) {
+        case kNotDrawn: return 0;
+        case kInside: return 1;
+        case kWayIn:
+        case kWayOut: return 2;
+    }
+    return 0;
+}
 
 ExitKind exitKind[kMaxEdges];
 std::int16_t exitSource[kMaxEdges];
@@ -44,7 +57,7 @@ ClusterStep clusterStack[2 * kMaxSector];
 
 void Mark(const ExitGraph& graph, std::int16_t from, std::int16_t to, ExitKind kind) {
     for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
-        if (graph.exitTo[e] == to && exitKind[e] < kind) exitKind[e] = kind;
+        if (graph.exitTo[e] == to && Precedence(kind) > Precedence(exitKind[e])) exitKind[e] = kind;
     }
 }
 
@@ -231,8 +244,10 @@ void WritePocketsDot(const common::Program& program, const SectorTable& sectors,
     }
     WriteLegend(program);
 
-    // Edges, ascending by sector and exit; a pair of exits both ways, alike in
-    // kind, is one edge drawn from the smaller sector.
+    // Edges, ascending by sector and exit; a pair of exits both ways is one
+    // edge drawn from the smaller sector. The two are always of one kind: only
+    // the door and unreachable sectors lead into a pocket, so a way in or out
+    // has no exit back, and the reverse of an inside exit is inside too.
     for (int e = 0; e < graph.exitStart[kMaxSector + 1]; ++e) {
         if (exitKind[e] == kNotDrawn) continue;
         std::int16_t from = exitSource[e];
@@ -240,7 +255,7 @@ void WritePocketsDot(const common::Program& program, const SectorTable& sectors,
         bool bothWays = false;
         if (from != to) {
             for (int r = graph.exitStart[to]; r < graph.exitStart[to + 1]; ++r) {
-                if (graph.exitTo[r] == from && exitKind[r] == exitKind[e]) bothWays = true;
+                if (graph.exitTo[r] == from && exitKind[r] != kNotDrawn) bothWays = true;
             }
         }
         if (bothWays && from > to) continue;

@@ -8,10 +8,12 @@ namespace {
 using universe::kMaxSector;
 
 // The distinct valid exits of each sector in slot order, and the next free
-// place of each sector's run while a table is filled.
+// place of each sector's run while a table is filled. lastFrom[t] is the last
+// sector found with an exit to t, so a repeated exit is seen in one look.
 std::int16_t slotExits[kMaxSector + 1][universe::kMaxExits];
 std::uint8_t slotExitCount[kMaxSector + 1];
 std::int16_t fillPlace[kMaxSector + 2];
+std::int16_t lastFrom[kMaxSector + 1];
 
 // Turns the run lengths counted in fillPlace into run starts: start[s] and
 // fillPlace[s] both become the sum of the lengths before s, and
@@ -36,16 +38,15 @@ void PlaceRuns(std::int16_t (&start)[kMaxSector + 2]) {
 // sector entered, so each sector's exits come out ascending too.
 void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph) {
     for (auto& count : fillPlace) count = 0;
+    for (auto& from : lastFrom) from = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
         const universe::Sector& sector = sectors[s];
         int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
         std::uint8_t count = 0;
         for (int j = 0; j < slots; ++j) {
             std::int16_t to = sector.exits[j];
-            if (!universe::IsValidSector(to)) continue;
-            bool repeated = false;
-            for (int k = 0; k < count; ++k) repeated = repeated || slotExits[s][k] == to;
-            if (repeated) continue;
+            if (!universe::IsValidSector(to) || lastFrom[to] == s) continue;
+            lastFrom[to] = static_cast<std::int16_t>(s);
             slotExits[s][count++] = to;
             ++fillPlace[to];
         }

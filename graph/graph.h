@@ -1,6 +1,6 @@
 // The sector table as a graph of exits: what is reachable from a start, the
-// dominator tree over it, the pockets behind one door, shortest courses, and
-// the Graphviz picture of pockets. Reads only the sector table; every table is
+// dominator tree over it, the pockets behind one door and behind two,
+// shortest courses, and the Graphviz picture of pockets. Reads only the sector table; every table is
 // fixed-size and filled through a caller's reference.
 #pragma once
 
@@ -57,13 +57,13 @@ inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
 }
 
 // Fills `dominators` for the sectors reachable from `start` (nothing is
-// reachable when `start` is not a sector number). Computed in one pass from
-// semi-dominators.
+// reachable when `start` is not a sector number), in near-linear time
+// whatever the depth of the tree.
 void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
 
-// The same record by Cooper, Harvey and Kennedy's iteration to a fixed point:
-// the plain form that ComputeDominators speeds up, kept to check it.
-void ComputeDominatorsIteratively(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
+// The same with the sector `removed` taken away: no chain passes it, and it
+// is not reachable (0 takes nothing away).
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators);
 
 // True when `door` dominates `x` (x != door).
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);
@@ -86,6 +86,38 @@ struct DoorList {
 // Fills `list`; empty when no pocket has 1 to maxSize sectors.
 void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list);
 
+// The pockets behind two doors. Let C(X) be the reachable sectors, other than
+// those of X, that the start no longer reaches once the sectors of X are
+// taken away; the pocket of one door d is C({d}). For two reachable doors
+// a < b, neither the start, the pocket of a and b is C({a, b}) less C({a})
+// and less C({b}): what the two shut together and neither alone.
+//
+// A pocket of the list: its doors and its size (sectors, the doors not
+// counted).
+struct PocketEntry {
+    std::int16_t first;    // the door, or the smaller of two
+    std::int16_t second;   // the larger of two doors; 0 for a pocket of one door
+    std::int16_t size;
+};
+
+// Every pocket of one door, and of two, that can be listed at once.
+constexpr int kMaxPocketEntries = universe::kMaxSector + universe::kMaxSector * (universe::kMaxSector - 1) / 2;
+
+// The pockets to list, in order of the first door, then the second, a pocket
+// of one door before those of two with the same first door.
+struct PocketList {
+    int         count;
+    PocketEntry pockets[kMaxPocketEntries];
+};
+
+// Fills `list` with the pockets of at most `doors` doors (1 or 2). The
+// candidates are the pockets of 1 to maxSize sectors; unless `nested`, a
+// candidate lies inside another, and is left out, when all of its sectors
+// are the other's sectors and each of its doors is one of the other's doors
+// or sectors. With one door this is the list of ListDoors.
+void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors, int maxSize, bool nested,
+                 PocketList& list);
+
 // An exit from one sector to another.
 struct ExitPair {
     std::int16_t from;
@@ -95,22 +127,36 @@ struct ExitPair {
 // One pocket in full. Sectors ascending; pairs ascending by `from`, then `to`.
 struct Pocket {
     std::int16_t door;
-    std::int16_t size;                                   // sectors, the door not counted
-    std::int16_t depth;                                  // most jumps from the door to a sector of the pocket, inside it
+    std::int16_t secondDoor;                             // 0 for a pocket of one door
+    std::int16_t size;                                   // sectors, the doors not counted
+    std::int16_t depth;                                  // most jumps from the nearer door to a sector of the pocket
     std::int16_t sectors[universe::kMaxSector];
     std::int16_t wayInCount;                             // exits into the pocket from unreachable sectors
     ExitPair     waysIn[kMaxEdges];
-    std::int16_t wayOutCount;                            // exits from the pocket to outside sectors other than the door
+    std::int16_t wayOutCount;                            // exits from the pocket to outside sectors other than the doors
     ExitPair     waysOut[kMaxEdges];
     std::int16_t unexploredCount;                        // sectors of the pocket whose exitCount is 0
     std::int16_t unexplored[universe::kMaxSector];
 };
 
-// Fills `pocket` for `door`; the depth counts only chains inside the pocket.
-// A door that is not reachable, or is the start, gets an empty pocket (every
-// count 0).
+// Fills `pocket` for `door`; the depth is taken along shortest chains from
+// the door, which never leave the pocket. A door that is not reachable, or
+// is the start, gets an empty pocket (every count 0).
 void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                     std::int16_t door, Pocket& pocket);
+
+// Fills `pocket` for the pocket of the doors `first` and `second`: when
+// `second` is 0, that of DescribePocket. The depth of two doors is taken
+// along chains from the nearer door among the sectors the two shut together,
+// C({first, second}), which may pass through a pocket of one of the doors on
+// the way.
+void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
+                          std::int16_t first, std::int16_t second, Pocket& pocket);
+
+// The sectors of the pocket of `first` and `second` (second 0: of `first`
+// alone), ascending, into `out`; returns how many.
+int PocketSectors(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
+                  std::int16_t (&out)[universe::kMaxSector]);
 
 // The shortest course from `from` to `to` along exits; among equally short
 // ones, the smallest compared sector by sector from the start. Returns false

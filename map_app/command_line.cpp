@@ -37,17 +37,18 @@ constexpr unsigned kTakesAvoid = 1u << 5;
 constexpr unsigned kTakesVia = 1u << 6;
 constexpr unsigned kTakesClass = 1u << 7;
 constexpr unsigned kTakesDepth = 1u << 8;
+constexpr unsigned kTakesDoors = 1u << 9;
 
 // The options that may be given more than once, each adding to a list.
 constexpr unsigned kRepeatable = kTakesAvoid | kTakesVia;
 
 enum OptionCode : int {
     kOptFrom = 256, kOptMaxSize, kOptNested, kOptDot, kOptHelp, kOptVersion,
-    kOptCount, kOptAvoid, kOptVia, kOptClass, kOptDepth
+    kOptCount, kOptAvoid, kOptVia, kOptClass, kOptDepth, kOptDoors
 };
 
-constexpr int kOptionCount = 11;
-static_assert(kOptDepth - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
+constexpr int kOptionCount = 12;
+static_assert(kOptDoors - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
 
 const option kLongOptions[] = {
     {"from", required_argument, nullptr, kOptFrom},
@@ -61,6 +62,7 @@ const option kLongOptions[] = {
     {"via", required_argument, nullptr, kOptVia},
     {"class", required_argument, nullptr, kOptClass},
     {"depth", required_argument, nullptr, kOptDepth},
+    {"doors", required_argument, nullptr, kOptDoors},
     {nullptr, 0, nullptr, 0},
 };
 static_assert(std::size(kLongOptions) == kOptionCount + 1, "one row per option code, then the end row");
@@ -85,6 +87,7 @@ const OptionHelp kOptionHelp[] = {
     {kTakesVia, "SECTOR", "pass through SECTOR, each --via in the order given", 0},
     {kTakesClass, "C", "list only the ports of class C, 0 to 8", 0},
     {kTakesDepth, "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth},
+    {kTakesDoors, "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors},
 };
 static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option");
 
@@ -108,7 +111,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
+    {"pockets", CommandKind::kPockets, kTakesFrom | kTakesMaxSize | kTakesDoors | kTakesNested | kTakesDot, 1, {"MAPFILE", nullptr, nullptr},
      "list the pockets of the map and their doors"},
     {"course", CommandKind::kCourse, kTakesAvoid | kTakesVia, 3, {"MAPFILE", "FROM", "TO"},
      "write the shortest course from sector FROM to TO"},
@@ -512,6 +515,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         case 1: NoteOperand(given, optarg); continue;
         case kOptFrom: request.from = ParseSector(program, "--from", optarg, request.named); break;
         case kOptMaxSize: request.maxSize = ParseSize(program, "--max-size", optarg); break;
+        case kOptDoors: request.doors = ParseBetween(program, "--doors", optarg, 1, kMaxDoors, "a number of doors"); break;
         case kOptNested: request.nested = true; break;
         case kOptDot: request.dot = true; break;
         case kOptCount: request.count = ParseBetween(program, "--count", optarg, 1, kMaxCount, "a whole number"); break;
@@ -553,6 +557,12 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         BeginError(explanation, command->name);
         common::AppendText(explanation, " takes no option --");
         common::AppendText(explanation, kLongOptions[notTaken].name);
+        UsageError(program, explanation);
+    }
+    // The picture draws pockets of one door only.
+    if (request.dot && request.doors > 1) {
+        BeginError(explanation, command->name);
+        common::AppendText(explanation, ": --dot draws the pockets of one door only, not with --doors 2");
         UsageError(program, explanation);
     }
     int operands = given.operandCount - 1;

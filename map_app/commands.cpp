@@ -20,6 +20,7 @@ namespace {
 
 graph::Dominators theDominators;
 graph::DoorList theDoors;
+graph::PocketList theList;
 graph::Pocket thePocket;
 graph::Course theCourse;
 graph::SectorSet theAvoided;
@@ -40,8 +41,13 @@ void WritePairs(const common::Program& program, const char* heading, const graph
 }
 
 void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
-    common::WriteText(program, "door ");
+    bool two = pocket.secondDoor != 0;
+    common::WriteText(program, two ? "doors " : "door ");
     common::WriteNumber(program, pocket.door);
+    if (two) {
+        common::WriteText(program, " ");
+        common::WriteNumber(program, pocket.secondDoor);
+    }
     common::WriteText(program, ": ");
     WriteCount(program, pocket.size, " sector", " sectors");
     common::WriteText(program, ", depth ");
@@ -53,7 +59,7 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
     }
     WriteLineFeed(program);
     WritePairs(program, "way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
-    WritePairs(program, "way out past the door", pocket.waysOut, pocket.wayOutCount);
+    WritePairs(program, two ? "way out past the doors" : "way out past the door", pocket.waysOut, pocket.wayOutCount);
     if (pocket.unexploredCount > 0) {
         common::WriteText(program, "  no exits recorded:");
         for (int i = 0; i < pocket.unexploredCount; ++i) {
@@ -78,6 +84,7 @@ void ClearRequest(Request& request) {
     request.mapName = nullptr;
     request.from = 0;
     request.maxSize = kDefaultMaxSize;
+    request.doors = kDefaultDoors;
     request.nested = false;
     request.dot = false;
     for (auto& sector : request.sectors) sector = 0;
@@ -149,15 +156,20 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {
     std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
     graph::ComputeDominators(map.graph, start, theDominators);
-    graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
+    int listed = 0;
     if (request.dot) {
+        graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
         graph::WritePocketsDot(program, map.universe.sectors, map.graph, theDominators, theDoors);
+        listed = theDoors.count;
     } else {
-        for (int i = 0; i < theDoors.count; ++i) {
-            graph::DescribePocket(map.universe.sectors, map.graph, theDominators, theDoors.doors[i], thePocket);
+        graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theList);
+        for (int i = 0; i < theList.count; ++i) {
+            const graph::PocketEntry& entry = theList.pockets[i];
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second, thePocket);
             WritePocket(program, thePocket);
         }
-        WriteCount(program, theDoors.count, " pocket", " pockets");
+        listed = theList.count;
+        WriteCount(program, theList.count, " pocket", " pockets");
         common::WriteText(program, " from sector ");
         common::WriteNumber(program, start);
         common::WriteText(program, ", ");
@@ -166,7 +178,7 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
         WriteLineFeed(program);
     }
     common::FlushOutput(program);
-    return theDoors.count > 0 ? kStatusFound : kStatusNone;
+    return listed > 0 ? kStatusFound : kStatusNone;
 }
 
 int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map) {

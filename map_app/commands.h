@@ -23,6 +23,8 @@ constexpr int kStatusNone = 1;       // no pocket listed, no course, no sector n
 // The pockets `pockets` lists by default, and those `around` and `summary`
 // count: of 1 to 100 sectors.
 constexpr int kDefaultMaxSize = 100;
+constexpr int kDefaultDoors = 1;
+constexpr int kMaxDoors = 2;         // --doors 1 or 2
 constexpr int kMaxSectorOperands = 2;   // course FROM TO
 constexpr int kDefaultCount = 5;        // near: the sectors listed
 constexpr int kDefaultDepth = 2;        // around: the jumps
@@ -52,6 +54,7 @@ struct Request {
     const char*     mapName;
     std::int16_t    from;           // --from; 0 when not given
     int             maxSize;        // --max-size, at least 1
+    int             doors;          // --doors, 1 or 2
     bool            nested;         // --nested
     bool            dot;            // --dot
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
@@ -126,8 +129,9 @@ bool OnMap(const LoadedMap& map, std::int16_t s);
 // was given), the same for the dock when it names a sector not on the map.
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map);
 
-// One line per listed pocket with the lines about its ways in, ways out and
-// unexplored sectors, then the count; or the Graphviz picture under --dot.
+// One line per listed pocket, of one door or (under --doors 2) two, with the
+// lines about its ways in, ways out and unexplored sectors, then the count;
+// or the Graphviz picture under --dot.
 // Returns kStatusFound when a pocket is listed, else kStatusNone.
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map);
 

@@ -291,6 +291,71 @@ GenMap Worst(Builder& b) {
     return Finish(b);
 }
 
+// A deep dominator tree: each new place hangs below one of the last few
+// places with room for a child, so chains run hundreds of sectors deep. Every
+// exit of a place leads to one of its children, its siblings, its ancestors
+// or their siblings; each of those has its parent above the place or is a
+// child of it, so every way into a place passes its parent, and the tree is
+// the dominator tree from its root, the dock. The places after the tree
+// have six exits anywhere and nothing leads to them from the tree.
+GenMap Deep(Rng& rng, int sectors) {
+    int treeSize = (sectors * 100 + 51) / 103;
+    std::vector<int> parent(static_cast<std::size_t>(sectors), -1);
+    std::vector<std::vector<int>> children(static_cast<std::size_t>(sectors));
+    for (int place = 1; place < treeSize; ++place) {
+        int back = rng.Below(1 + rng.Below(6));
+        int p = std::max(0, place - 1 - back);
+        while (children[static_cast<std::size_t>(p)].size() >= static_cast<std::size_t>(kMaxExits)) p = (p + 1) % place;
+        parent[static_cast<std::size_t>(place)] = p;
+        children[static_cast<std::size_t>(p)].push_back(place);
+    }
+    std::vector<std::vector<int>> exits(static_cast<std::size_t>(sectors));
+    for (int place = 0; place < treeSize; ++place) {
+        std::vector<int>& out = exits[static_cast<std::size_t>(place)];
+        out = children[static_cast<std::size_t>(place)];
+        std::vector<int> above;   // the place itself, then its ancestors up to the root
+        for (int a = place; a >= 0; a = parent[static_cast<std::size_t>(a)]) above.push_back(a);
+        for (int attempt = 0; attempt < 40 && out.size() < static_cast<std::size_t>(kMaxExits) && above.size() > 1; ++attempt) {
+            int a = above[static_cast<std::size_t>(rng.Below(static_cast<int>(above.size()) - 1))];
+            int to = a;
+            if (a == place || rng.Below(2) == 0) {
+                const std::vector<int>& brood = children[static_cast<std::size_t>(parent[static_cast<std::size_t>(a)])];
+                to = brood[static_cast<std::size_t>(rng.Below(static_cast<int>(brood.size())))];
+            } else {
+                to = parent[static_cast<std::size_t>(a)];
+            }
+            if (to != place && std::find(out.begin(), out.end(), to) == out.end()) out.push_back(to);
+        }
+        rng.Shuffle(out);
+    }
+    for (int place = treeSize; place < sectors; ++place) {
+        std::vector<int>& out = exits[static_cast<std::size_t>(place)];
+        while (out.size() < static_cast<std::size_t>(kMaxExits)) {
+            int to = rng.Below(sectors);
+            if (std::find(out.begin(), out.end(), to) == out.end()) out.push_back(to);
+        }
+    }
+
+    std::vector<int> numberOf(static_cast<std::size_t>(sectors));
+    std::iota(numberOf.begin(), numberOf.end(), 1);
+    rng.Shuffle(numberOf);
+    GenMap map;
+    map.dockSector = numberOf[0];
+    map.sectors.resize(static_cast<std::size_t>(sectors));
+    for (int place = 0; place < sectors; ++place) {
+        GenSector& sector = map.sectors[static_cast<std::size_t>(numberOf[static_cast<std::size_t>(place)] - 1)];
+        sector.number = numberOf[static_cast<std::size_t>(place)];
+        for (int to : exits[static_cast<std::size_t>(place)]) sector.exits.push_back(numberOf[static_cast<std::size_t>(to)]);
+    }
+    // A port on every tenth sector.
+    for (GenSector& sector : map.sectors) {
+        if (sector.number % 10 != 3) continue;
+        sector.portClass = rng.Between(0, 8);
+        map.ports.push_back({sector.number, {rng.Between(0, 2000), rng.Between(-500, 500), rng.Between(-32768, 32767)}});
+    }
+    return map;
+}
+
 void AppendLine(std::string& text, const std::string& line) {
     text += line;
     text += "\r\n";
@@ -305,6 +370,8 @@ bool ShapeFromName(const char* name, Shape& shape) {
         shape = Shape::kCorridors;
     } else if (std::strcmp(name, "worst") == 0) {
         shape = Shape::kWorst;
+    } else if (std::strcmp(name, "deep") == 0) {
+        shape = Shape::kDeep;
     } else {
         return false;
     }
@@ -320,8 +387,15 @@ GenMap Generate(Shape shape, std::uint64_t seed) {
             return Corridors(b);
         case Shape::kWorst:
             return Worst(b);
+        case Shape::kDeep:
+            return Deep(b.rng, kSectors);
     }
     return GenMap {};
+}
+
+GenMap GenerateDeep(std::uint64_t seed, int sectors) {
+    Rng rng {seed};
+    return Deep(rng, std::min(std::max(sectors, 1), kSectors));
 }
 
 std::string MapText(const GenMap& map) {

@@ -8,7 +8,7 @@
 
 namespace mapgen {
 
-enum class Shape { kMaximal, kCorridors, kWorst };
+enum class Shape { kMaximal, kCorridors, kWorst, kDeep };
 
 bool ShapeFromName(const char* name, Shape& shape);
 
@@ -27,6 +27,12 @@ struct GenMap {
 };
 
 GenMap Generate(Shape shape, std::uint64_t seed);
+
+// The deep shape on `sectors` sectors (at most 1000), numbered 1 to `sectors`:
+// a random tree of at most six children per sector, its root the dock, that is
+// the map's dominator tree, and about 3% more sectors that nothing reaches.
+// Generate(Shape::kDeep, seed) is the map of 1000 sectors.
+GenMap GenerateDeep(std::uint64_t seed, int sectors);
 
 // The map file: CR LF line ends, ending right after the last sector line.
 std::string MapText(const GenMap& map);

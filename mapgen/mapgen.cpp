@@ -4,6 +4,7 @@
 //   zenthoria-mapgen maximal SEED     a full universe as players map it
 //   zenthoria-mapgen corridors SEED   long trails, rings and one-way exits
 //   zenthoria-mapgen worst SEED       the most expensive back-door answer
+//   zenthoria-mapgen deep SEED        a dominator tree hundreds of sectors deep
 //
 // Every file is a valid map: CR LF line ends, the identifying line, the dock
 // line, notes, ports and one line per sector, ending right after the line end
@@ -20,7 +21,7 @@
 namespace {
 
 void Usage() {
-    std::fputs("usage: zenthoria-mapgen maximal|corridors|worst SEED\n", stderr);
+    std::fputs("usage: zenthoria-mapgen maximal|corridors|worst|deep SEED\n", stderr);
 }
 
 // A seed is one or more decimal digits whose value fits in 64 bits: a sign, a

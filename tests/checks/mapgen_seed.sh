@@ -9,7 +9,7 @@ mapgen=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
-usage='usage: zenthoria-mapgen maximal|corridors|worst SEED'
+usage='usage: zenthoria-mapgen maximal|corridors|worst|deep SEED'
 
 for seed in -1 +1 18446744073709551616 99999999999999999999 '' 1x ' 1' '1 ' 0x10; do
   "$mapgen" corridors "$seed" > "$scratch/out" 2> "$scratch/err"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The pictures of zenthoria-map: on each map given and on generated maps of
-# every shape, with and without --nested, the --dot output renders with
-# `dot -Tsvg` without a word on standard error, has the exit status of the
-# text listing, and every door and sector the listing names is a node. The
-# same for the pictures of `around` at several sectors and depths, whose
-# nodes are exactly the sectors its lines list.
+# every shape, with and without --nested (and on the corridors and worst maps
+# with every pocket, --max-size 1000), the --dot output is a digraph with LF
+# line ends that declares each node once, before the first edge; it renders
+# with `dot -Tsvg` without a word on standard error; it has the exit status of
+# the text listing; every door and sector the listing names is a node, and
+# each listed pocket's box carries the pocket's line as its label. The same
+# for the pictures of `around` at several sectors and depths, whose nodes are
+# exactly the sectors its lines list.
 #   map_dot_render.sh PROGRAM MAPGEN MAP...
 set -u
 program=$1
@@ -22,16 +25,36 @@ for shape in maximal corridors worst; do
   maps+=("$scratch/$shape.dat")
 done
 
-failed=0
+runs=()
 for map in "${maps[@]}"; do
-  for nested in "" --nested; do
-    what="$(basename "$map") ${nested:-(outermost)}"
+  runs+=("$map|" "$map|--nested")
+done
+runs+=("$scratch/corridors.dat|--max-size 1000" "$scratch/worst.dat|--max-size 1000 --nested")
+
+failed=0
+for entry in "${runs[@]}"; do
+    map=${entry%%|*}
+    options=${entry#*|}
+    what="$(basename "$map") ${options:-(outermost)}"
     # shellcheck disable=SC2086
-    "$program" pockets $nested "$map" > "$scratch/text" 2> /dev/null
+    "$program" pockets $options "$map" > "$scratch/text" 2> /dev/null
     text_status=$?
     # shellcheck disable=SC2086
-    "$program" pockets $nested --dot "$map" > "$scratch/dot" 2> /dev/null
+    "$program" pockets $options --dot "$map" > "$scratch/dot" 2> /dev/null
     dot_status=$?
+    if [ "$(head -n 1 "$scratch/dot")" != "digraph pockets {" ] || grep -q $'\r' "$scratch/dot"; then
+      echo "$what: not a digraph pockets with LF line ends"
+      failed=1
+    fi
+    # Node declarations: a line that starts with a sector number and holds no
+    # edge; none after the first edge, none twice.
+    declarations=$(awk '/^ *[0-9]+ *->/ { edges = 1; next }
+                        /^ *[0-9]+( |;)/ { if (edges) print "after an edge: " $0; if (seen[$1]++) print "twice: " $1 }' "$scratch/dot")
+    if [ -n "$declarations" ]; then
+      echo "$what: declarations out of place:"
+      echo "$declarations" | head -n 5
+      failed=1
+    fi
     if [ "$dot_status" != "$text_status" ]; then
       echo "$what: --dot exits with $dot_status, the listing with $text_status"
       failed=1
@@ -54,7 +77,14 @@ for map in "${maps[@]}"; do
       echo "$what: the listing names no sector although it exits with 0"
       failed=1
     fi
-  done
+    # Each pocket line's head ("door 8: 8 sectors, depth 8") labels a box.
+    sed -n 's/^\(door [0-9]*: [0-9]* sectors*, depth [0-9]*\):.*/\1/p' "$scratch/text" | sort > "$scratch/heads"
+    sed -n 's|^<text[^>]*>\(door [0-9]*: [0-9]* sectors*, depth [0-9]*\)</text>$|\1|p' "$scratch/svg" | sort > "$scratch/labels"
+    unlabelled=$(comm -23 "$scratch/heads" "$scratch/labels" | head -n 3 | tr '\n' ';')
+    if [ -n "$unlabelled" ]; then
+      echo "$what: listed but no box so labelled: $unlabelled"
+      failed=1
+    fi
 done
 for map in "${maps[@]}"; do
   for sector in 1 500; do

@@ -2,8 +2,12 @@
 # Checks a README section on the map companion against the program: every
 # fenced block there that starts with "$ zenthoria-map" is run in a copy of
 # the examples folder and prints what the block shows, without a word on
-# standard error, a file it writes is the one kept in the examples folder,
-# and the picture the section shows is there.
+# standard error, a file it writes is the one kept in the examples folder
+# (the picture's DOT text among them), and the picture the section shows is
+# there, drawn from that text: dot renders the text without a word on
+# standard error, with the same nodes and boxes as the SVG kept beside it.
+# Only the program's own bytes are compared exactly, so another version of
+# Graphviz passes too.
 #
 #   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER [SECTION MIN_COMMANDS]
 #
@@ -52,7 +56,25 @@ if [ -z "$pictures" ]; then
   echo "the README's section \"$heading\" shows no picture"
   failed=1
 fi
+# The names of the nodes and boxes of an SVG drawn by dot, sorted.
+SvgTitles() { sed -n 's|^<title>\(.*\)</title>$|\1|p' "$1" | sort; }
 for picture in $pictures; do
-  [ -f "$examples/$picture" ] || { echo "the README shows examples/$picture, which is missing"; failed=1; }
+  [ -f "$examples/$picture" ] || { echo "the README shows examples/$picture, which is missing"; failed=1; continue; }
+  text=$examples/${picture%.svg}.dot
+  if [ ! -f "$text" ]; then
+    echo "examples/$picture has no DOT text beside it, examples/$(basename "$text")"
+    failed=1
+    continue
+  fi
+  if ! dot -Tsvg "$text" > "$scratch/drawn.svg" 2> "$scratch/dot.err" || [ -s "$scratch/dot.err" ]; then
+    echo "dot -Tsvg $(basename "$text") complains:"
+    head -n 5 "$scratch/dot.err"
+    failed=1
+  fi
+  if ! cmp -s <(SvgTitles "$scratch/drawn.svg") <(SvgTitles "$examples/$picture"); then
+    echo "examples/$picture does not show what $(basename "$text") draws (kept, then drawn):"
+    diff <(SvgTitles "$examples/$picture") <(SvgTitles "$scratch/drawn.svg") | head -n 10
+    failed=1
+  fi
 done
 exit $failed

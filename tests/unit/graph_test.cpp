@@ -1,16 +1,15 @@
-// The map graph: pockets against their definition (take the door away and see
-// what the start no longer reaches), their description and listing against
-// plain searches, courses against a plain breadth-first search and a
-// brute-force tie check, and the Graphviz picture rendered by dot.
+// The map graph: pockets of one and two doors against their definition (take
+// the doors away and see what the start no longer reaches), their
+// description and listing against plain searches, courses against a plain
+// breadth-first search and a brute-force tie check, and the Graphviz text of
+// one picture (tests/e2e/map_dot_render.sh renders pictures with dot).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -22,6 +21,7 @@
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "mapgen/map_shapes.h"
+#include "tests/unit/iterative_dominators.h"
 #include "tests/unit/map_loading.h"
 #include "tests/unit/programs.h"
 #include "universe/data_file.h"
@@ -38,8 +38,8 @@ universe::Universe theUniverse;
 universe::TextSource source;
 graph::ExitGraph theGraph;
 graph::Dominators dominators;
-graph::Dominators iterated;
 graph::DoorList doorList;
+graph::PocketList pocketList;
 graph::Pocket thePocket;
 graph::Course theCourse;
 
@@ -239,15 +239,15 @@ void CheckPocketsAgainstDefinition(int start) {
         reachable += reach[static_cast<std::size_t>(s)] >= 0 ? 1 : 0;
     }
     ASSERT_EQ(dominators.reachableCount, reachable);
-    // The one-pass tree is the tree of the plain iteration (the order of
+    // The near-linear tree is the tree of the plain iteration (the order of
     // siblings in the preorder may differ).
-    graph::ComputeDominatorsIteratively(theGraph, static_cast<std::int16_t>(start), iterated);
+    dominator_check::IteratedTree iterated = dominator_check::ComputeIteratively(theGraph, start);
     EXPECT_EQ(iterated.start, dominators.start);
     EXPECT_EQ(iterated.reachableCount, dominators.reachableCount);
     for (int s = 0; s <= kMaxSector; ++s) {
-        ASSERT_EQ(iterated.reachable[s], dominators.reachable[s]) << "sector " << s;
-        ASSERT_EQ(iterated.idom[s], dominators.idom[s]) << "sector " << s;
-        ASSERT_EQ(iterated.pocketSize[s], dominators.pocketSize[s]) << "sector " << s;
+        ASSERT_EQ(iterated.reachable[static_cast<std::size_t>(s)], dominators.reachable[s]) << "sector " << s;
+        ASSERT_EQ(iterated.idom[static_cast<std::size_t>(s)], dominators.idom[s]) << "sector " << s;
+        ASSERT_EQ(iterated.pocketSize[static_cast<std::size_t>(s)], dominators.pocketSize[s]) << "sector " << s;
     }
 
     std::map<int, std::vector<bool>> pockets;
@@ -336,6 +336,49 @@ TEST(Pockets, MatchTheDefinitionOnGeneratedMapsOfEveryShape) {
             LoadGenerated(c.shape, seed);
             CheckPocketsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0));
             CheckPocketsAgainstDefinition(static_cast<int>(seed * 97));
+        }
+    }
+}
+
+// The deep shape: from the dock, a dominator tree of at most six children per
+// sector, each child an exit of its dominator, hundreds of sectors deep; the
+// sectors it leaves out, some 3%, have six exits each. On 100 sectors too.
+TEST(Pockets, TheDeepShapeIsItsOwnDominatorTree) {
+    struct Size {
+        int sectors;
+        int reachable;
+        int leastDepth;
+    };
+    for (const Size& size : {Size {1000, 971, 200}, Size {100, 97, 20}}) {
+        for (std::uint64_t seed : {1u, 2u}) {
+            SCOPED_TRACE(std::to_string(size.sectors) + " sectors, seed " + std::to_string(seed));
+            maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, size.sectors)), source,
+                                 theUniverse);
+            ReadPlainExits();
+            graph::BuildExitGraph(theUniverse.sectors, theGraph);
+            graph::ComputeDominators(theGraph, theUniverse.dockSector, dominators);
+            EXPECT_EQ(dominators.reachableCount, size.reachable);
+            std::vector<int> depth(kMaxSector + 1, 0);
+            std::vector<int> children(kMaxSector + 1, 0);
+            int deepest = 0;
+            for (int i = 1; i < dominators.reachableCount; ++i) {
+                int s = dominators.treeOrder[i];
+                int d = dominators.idom[s];
+                depth[static_cast<std::size_t>(s)] = depth[static_cast<std::size_t>(d)] + 1;
+                deepest = std::max(deepest, depth[static_cast<std::size_t>(s)]);
+                ++children[static_cast<std::size_t>(d)];
+                const std::vector<int>& exits = PlainExits(d);
+                EXPECT_NE(std::find(exits.begin(), exits.end(), s), exits.end()) << d << " -> " << s;
+            }
+            EXPECT_GE(deepest, size.leastDepth);
+            EXPECT_LE(*std::max_element(children.begin(), children.end()), 6);
+            for (int s = 1; s <= size.sectors; ++s) {
+                if (!dominators.reachable[s]) {
+                    EXPECT_EQ(PlainExits(s).size(), 6u) << "sector " << s;
+                }
+            }
+            for (int s = size.sectors + 1; s <= kMaxSector; ++s) EXPECT_EQ(theUniverse.sectors[s].exitCount, 0) << "sector " << s;
+            CheckPocketsAgainstDefinition(theUniverse.dockSector);
         }
     }
 }
@@ -429,6 +472,170 @@ TEST(Pockets, AStartWithNoExitsReachesOnlyItself) {
     EXPECT_EQ(dominators.start, 1);
     EXPECT_EQ(dominators.reachableCount, 1);
     EXPECT_EQ(Listed(1000, true), std::vector<int>());
+}
+
+// ---------------------------------------------------------------------------
+// Pockets of two doors, against their definition over every pair
+
+// Reachable from `start` with the sectors of `away` taken away.
+std::vector<bool> PlainReach(int start, const std::vector<int>& away, int sectors) {
+    std::vector<bool> seen(kMaxSector + 1, false);
+    for (int a : away) seen[static_cast<std::size_t>(a)] = true;
+    if (seen[static_cast<std::size_t>(start)]) return std::vector<bool>(kMaxSector + 1, false);
+    std::vector<int> queue {start};
+    seen[static_cast<std::size_t>(start)] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (int to : PlainExits(queue[head])) {
+            if (!seen[static_cast<std::size_t>(to)]) {
+                seen[static_cast<std::size_t>(to)] = true;
+                queue.push_back(to);
+            }
+        }
+    }
+    for (int a : away) seen[static_cast<std::size_t>(a)] = false;
+    (void)sectors;
+    return seen;
+}
+
+struct PlainPocketOf {
+    int first;
+    int second;                // 0 for one door
+    std::set<int> sectors;
+};
+
+// C(X): reachable, not in X, not reached once X is taken away.
+std::set<int> Shut(int start, const std::vector<bool>& reach, const std::vector<int>& away, int sectors) {
+    std::vector<bool> still = PlainReach(start, away, sectors);
+    std::set<int> shut;
+    for (int x = 1; x <= sectors; ++x) {
+        bool inAway = std::find(away.begin(), away.end(), x) != away.end();
+        if (reach[static_cast<std::size_t>(x)] && !inAway && !still[static_cast<std::size_t>(x)]) shut.insert(x);
+    }
+    return shut;
+}
+
+bool Inside(const PlainPocketOf& a, const PlainPocketOf& b) {
+    if (a.first == b.first && a.second == b.second) return false;
+    for (int x : a.sectors) {
+        if (b.sectors.count(x) == 0) return false;
+    }
+    for (int door : {a.first, a.second}) {
+        if (door == 0) continue;
+        if (door != b.first && door != b.second && b.sectors.count(door) == 0) return false;
+    }
+    return true;
+}
+
+// Every pocket of one and of two doors on sectors 1 to `sectors`, listed by
+// the rule in words, against ListPockets and DescribeListedPocket.
+void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    std::vector<bool> reach = PlainReach(start, {}, sectors);
+    std::vector<std::set<int>> alone(kMaxSector + 1);
+    for (int d = 1; d <= sectors; ++d) {
+        if (reach[static_cast<std::size_t>(d)] && d != start) alone[static_cast<std::size_t>(d)] = Shut(start, reach, {d}, sectors);
+    }
+    std::vector<PlainPocketOf> all;   // in the order of the list
+    for (int a = 1; a <= sectors; ++a) {
+        if (!reach[static_cast<std::size_t>(a)] || a == start) continue;
+        if (!alone[static_cast<std::size_t>(a)].empty()) all.push_back({a, 0, alone[static_cast<std::size_t>(a)]});
+        for (int b = a + 1; b <= sectors; ++b) {
+            if (!reach[static_cast<std::size_t>(b)] || b == start) continue;
+            PlainPocketOf pocket {a, b, Shut(start, reach, {a, b}, sectors)};
+            for (int d : {a, b}) {
+                for (int x : alone[static_cast<std::size_t>(d)]) pocket.sectors.erase(x);
+            }
+            if (!pocket.sectors.empty()) all.push_back(pocket);
+        }
+    }
+    for (int maxSize : {1, 2, 3, 5, 1000}) {
+        for (bool nested : {false, true}) {
+            SCOPED_TRACE("max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
+            std::vector<PlainPocketOf> candidates;
+            for (const PlainPocketOf& p : all) {
+                if (static_cast<int>(p.sectors.size()) <= maxSize) candidates.push_back(p);
+            }
+            std::vector<std::pair<int, int>> expected;
+            std::vector<const PlainPocketOf*> listed;
+            for (const PlainPocketOf& p : candidates) {
+                bool inside = false;
+                for (const PlainPocketOf& q : candidates) inside = inside || Inside(p, q);
+                if (nested || !inside) {
+                    expected.push_back({p.first, p.second});
+                    listed.push_back(&p);
+                }
+            }
+            graph::ListPockets(theGraph, dominators, 2, maxSize, nested, pocketList);
+            std::vector<std::pair<int, int>> got;
+            for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
+            ASSERT_EQ(got, expected);
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                const PlainPocketOf& p = *listed[i];
+                SCOPED_TRACE("doors " + std::to_string(p.first) + " " + std::to_string(p.second));
+                EXPECT_EQ(pocketList.pockets[i].size, static_cast<int>(p.sectors.size()));
+                if (maxSize != 1000 || nested) continue;   // each pocket described once
+                graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(p.first),
+                                            static_cast<std::int16_t>(p.second), thePocket);
+                std::vector<bool> pocket(kMaxSector + 1, false);
+                for (int x : p.sectors) pocket[static_cast<std::size_t>(x)] = true;
+                PlainDescription plain = Describe(PlainDistances(start), pocket, p.first);
+                // Depth: from the nearer door, along chains among what the doors shut together.
+                std::vector<int> away {p.first};
+                if (p.second != 0) away.push_back(p.second);
+                std::set<int> shutTogether = Shut(start, reach, away, sectors);
+                std::vector<bool> within(kMaxSector + 1, false);
+                for (int x : shutTogether) within[static_cast<std::size_t>(x)] = true;
+                int depth = 0;
+                std::vector<int> fromFirst = PlainDistances(p.first, 0, &within);
+                std::vector<int> fromSecond = p.second != 0 ? PlainDistances(p.second, 0, &within) : fromFirst;
+                for (int x : p.sectors) {
+                    int a = fromFirst[static_cast<std::size_t>(x)];
+                    int b = fromSecond[static_cast<std::size_t>(x)];
+                    int nearer = a < 0 ? b : b < 0 ? a : std::min(a, b);
+                    depth = std::max(depth, nearer);
+                }
+                Pairs waysOut;
+                for (const auto& pair : plain.waysOut) {
+                    if (pair.second != p.second) waysOut.push_back(pair);
+                }
+                EXPECT_EQ(SectorsOf(thePocket), plain.sectors);
+                EXPECT_EQ(thePocket.depth, depth);
+                EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), plain.waysIn);
+                EXPECT_EQ(PairsOf(thePocket.waysOut, thePocket.wayOutCount), waysOut);
+                EXPECT_EQ(std::vector<int>(thePocket.unexplored, thePocket.unexplored + thePocket.unexploredCount),
+                          plain.unexplored);
+            }
+            // One door: the list of ListDoors.
+            graph::ListPockets(theGraph, dominators, 1, maxSize, nested, pocketList);
+            std::vector<int> oneDoor;
+            for (int i = 0; i < pocketList.count; ++i) {
+                EXPECT_EQ(pocketList.pockets[i].second, 0);
+                oneDoor.push_back(pocketList.pockets[i].first);
+            }
+            EXPECT_EQ(oneDoor, Listed(maxSize, nested));
+        }
+    }
+}
+
+TEST(TwoDoors, MatchTheDefinitionOnRandomMaps) {
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        int n = 6 + static_cast<int>(seed % 40) + (seed % 7 == 0 ? 40 : 0);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        CheckTwoDoorsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0), n);
+        CheckTwoDoorsAgainstDefinition(1 + static_cast<int>(seed % static_cast<std::uint64_t>(n)), n);
+    }
+}
+
+TEST(TwoDoors, MatchTheDefinitionOnSmallDeepMaps) {
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        int n = seed % 2 == 0 ? 80 : 30;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(n) + " sectors");
+        maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, n)), source, theUniverse);
+        ReadPlainExits();
+        CheckTwoDoorsAgainstDefinition(theUniverse.dockSector, n);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -548,89 +755,6 @@ std::string DotText() {
     std::string text = ReadFile(path);
     std::remove(path.c_str());
     return text;
-}
-
-bool HaveDot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
-
-// Renders `dot` text to SVG; fails on a dot error or any line on its stderr.
-std::string Render(const std::string& dotText) {
-    // Named by the process: ctest runs the tests of this file side by side.
-    std::string base = testing::TempDir() + "graph_test_render_" + std::to_string(getpid());
-    std::ofstream(base + ".dot", std::ios::binary) << dotText;
-    std::string command = "dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
-    std::string svg = ReadFile(base + ".svg");
-    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
-    return svg;
-}
-
-// Every node is declared once, on a line of its own, before the first edge.
-void CheckDeclarations(const std::string& dotText, std::set<int>& declared) {
-    std::istringstream lines(dotText);
-    std::string line;
-    bool edgesBegun = false;
-    while (std::getline(lines, line)) {
-        std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) continue;
-        if (line.find("->") != std::string::npos) {
-            edgesBegun = true;
-            continue;
-        }
-        EXPECT_FALSE(edgesBegun) << "declared after an edge: " << line;
-        int sector = std::atoi(line.c_str() + first);
-        EXPECT_TRUE(declared.insert(sector).second) << "declared twice: " << sector;
-    }
-}
-
-void CheckPicture(const char* name, int maxSize, bool nested) {
-    SCOPED_TRACE(name);
-    graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
-    graph::ListDoors(dominators, maxSize, nested, doorList);
-    std::string dotText = DotText();
-    EXPECT_EQ(dotText.rfind("digraph pockets {\n", 0), 0u);
-    EXPECT_EQ(dotText.find('\r'), std::string::npos);
-    std::set<int> declared;
-    CheckDeclarations(dotText, declared);
-    std::string svg = Render(dotText);
-    std::set<std::string> titles;   // the names of the nodes and edges dot drew
-    for (std::size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1)) {
-        std::size_t end = svg.find("</title>", at);
-        titles.insert(svg.substr(at + 7, end - at - 7));
-    }
-    for (int i = 0; i < doorList.count; ++i) {
-        std::int16_t door = doorList.doors[i];
-        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, door, thePocket);
-        std::string label = "door " + std::to_string(door) + ": " + std::to_string(thePocket.size) +
-                            (thePocket.size == 1 ? " sector" : " sectors") + ", depth " + std::to_string(thePocket.depth);
-        EXPECT_NE(dotText.find("subgraph cluster_" + std::to_string(door) + " {\n"), std::string::npos) << door;
-        EXPECT_NE(svg.find(label), std::string::npos) << label;
-        EXPECT_EQ(titles.count(std::to_string(door)), 1u) << "door " << door;
-        EXPECT_EQ(declared.count(door), 1u) << "door " << door;
-        for (int k = 0; k < thePocket.size; ++k) {
-            EXPECT_EQ(titles.count(std::to_string(thePocket.sectors[k])), 1u) << "sector " << thePocket.sectors[k];
-        }
-    }
-}
-
-TEST(PocketsDot, RendersWithoutAWarningAndShowsEveryListedSector) {
-    if (!HaveDot()) GTEST_SKIP() << "dot (graphviz) is not installed";
-    SetMap({{1, {2}}, {2, {3}}, {3, {1}}});
-    CheckPicture("no pockets", 100, false);
-    SetMap(kBranching);
-    CheckPicture("the branching pocket", 100, false);
-    CheckPicture("the branching pocket, nested", 100, true);
-    SetMap({{1, {2, 10}}, {2, {1}}, {10, {1, 11, 12}}, {11, {}}, {12, {10, 2, 13}}, {13, {12, 7}}, {7, {13, 12}}, {9, {11}}});
-    CheckPicture("ways in and out, unexplored", 100, true);
-    LoadGenerated(mapgen::Shape::kMaximal, 1);
-    CheckPicture("maximal map, nested", 100, true);
-    LoadGenerated(mapgen::Shape::kCorridors, 1);
-    CheckPicture("corridors map, one big pocket", 1000, false);
-    LoadGenerated(mapgen::Shape::kWorst, 1);
-    CheckPicture("worst map, 500 pockets one inside the other", 1000, true);
-    SetRandomMap(3, kMaxSector);
-    CheckPicture("random map, nested", 100, true);
 }
 
 // The whole picture of the branching pocket with a way in, a way out and an

@@ -18,7 +18,8 @@ struct ShapeCase {
 
 inline const ShapeCase kShapes[] = {{"maximal", mapgen::Shape::kMaximal},
                                     {"corridors", mapgen::Shape::kCorridors},
-                                    {"worst", mapgen::Shape::kWorst}};
+                                    {"worst", mapgen::Shape::kWorst},
+                                    {"deep", mapgen::Shape::kDeep}};
 
 // The lines of a load whose caller does not look at them.
 inline universe::MapLines scratchLines;
