@@ -96,6 +96,10 @@ void RunCommands(const map_app::LoadedMap& map) {
             request.dot = dot;
             map_app::RunPockets(fuzz::kMap, request, map);
         }
+        request.dot = false;
+        request.doors = 2;
+        map_app::RunPockets(fuzz::kMap, request, map);
+        request.doors = 1;
     }
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
@@ -154,8 +158,9 @@ void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size
     RequireInFileOrder(load.items, load.count);
     universe::CheckMapRecords(checkedMap.universe, checkedMap.lines, theRecordFindings);
     RequireInFileOrder(theRecordFindings.items, theRecordFindings.count);
-    const map_app::Request request {"fuzz.dat", 0, map_app::kDefaultMaxSize, false, false, {0, 0}, {}};
-    map_app::RunCheck(fuzz::kMap, request, checkedMap);
+    map_app::ClearRequest(theRequest);
+    theRequest.mapName = "fuzz.dat";
+    map_app::RunCheck(fuzz::kMap, theRequest, checkedMap);
 }
 
 }  // namespace
