@@ -94,25 +94,25 @@ void RunCommands(const map_app::LoadedMap& map) {
         for (bool dot : {false, true}) {
             request.nested = nested;
             request.dot = dot;
-            map_app::RunPockets(fuzz::kMap, request, map);
+            map_app::RunPockets(programs::kMap, request, map);
         }
         request.dot = false;
         request.doors = 2;
-        map_app::RunPockets(fuzz::kMap, request, map);
+        map_app::RunPockets(programs::kMap, request, map);
         request.doors = 1;
     }
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = 1;
     request.sectors[1] = 2;
-    map_app::RunCourse(fuzz::kMap, request, map);
+    map_app::RunCourse(programs::kMap, request, map);
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     request.sectors[1] = universe::kMaxSector;
-    map_app::RunCourse(fuzz::kMap, request, map);
+    map_app::RunCourse(programs::kMap, request, map);
     request.via[request.viaCount++] = 3;
     request.via[request.viaCount++] = 1;
     request.avoid[request.avoidCount++] = 2;
-    map_app::RunCourse(fuzz::kMap, request, map);
+    map_app::RunCourse(programs::kMap, request, map);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
@@ -120,21 +120,21 @@ void RunCommands(const map_app::LoadedMap& map) {
     for (const map_app::NearKindName& kind : map_app::kNearKinds) {
         request.kind = kind.kind;
         request.avoidCount = 0;
-        map_app::RunNear(fuzz::kMap, request, map);
+        map_app::RunNear(programs::kMap, request, map);
         request.avoid[request.avoidCount++] = 2;
-        map_app::RunNear(fuzz::kMap, request, map);
+        map_app::RunNear(programs::kMap, request, map);
     }
     request.portClass = 3;
-    map_app::RunNear(fuzz::kMap, request, map);
+    map_app::RunNear(programs::kMap, request, map);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     for (bool dot : {false, true}) {
         request.dot = dot;
-        map_app::RunAround(fuzz::kMap, request, map);
+        map_app::RunAround(programs::kMap, request, map);
     }
-    map_app::RunSummary(fuzz::kMap, request, map);
+    map_app::RunSummary(programs::kMap, request, map);
 }
 
 // Findings in file order, each on a line of the file. Where the data ends
@@ -150,7 +150,7 @@ void RequireInFileOrder(const universe::Finding* items, int count) {
 // come in file order; then the command as the command line runs it.
 void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size_t size) {
     std::memset(&checkedMap.universe, 0, sizeof checkedMap.universe);
-    universe::OpenMemorySource(fuzz::kMapCheck, data, size, "fuzz.dat", mapSource);
+    universe::OpenMemorySource(programs::kMapCheck, data, size, "fuzz.dat", mapSource);
     map_app::ReadMap(mapSource, checkedMap);
     fuzz::Require(std::memcmp(&checkedMap.universe, &map.universe, sizeof map.universe) == 0);
     const universe::LoadFindings& load = checkedMap.findings;
@@ -160,7 +160,7 @@ void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size
     RequireInFileOrder(theRecordFindings.items, theRecordFindings.count);
     map_app::ClearRequest(theRequest);
     theRequest.mapName = "fuzz.dat";
-    map_app::RunCheck(fuzz::kMap, theRequest, checkedMap);
+    map_app::RunCheck(programs::kMap, theRequest, checkedMap);
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Exit slots beyond a sector's count keep what an earlier input left;
         // zeroed, both loads of this input start alike.
         std::memset(&theMap.universe, 0, sizeof theMap.universe);
-        universe::OpenMemorySource(fuzz::kMap, data, size, "fuzz.dat", mapSource);
+        universe::OpenMemorySource(programs::kMap, data, size, "fuzz.dat", mapSource);
         map_app::ReadMap(mapSource, theMap);
         loaded = true;
     }

@@ -9,18 +9,10 @@
 
 #include "analysis/trails.h"
 #include "common/program.h"
+#include "tests/programs.h"
 #include "universe/universe.h"
 
 namespace fuzz {
-
-// The two programs' records, as their main functions build them.
-inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle::kDosReport,
-                                          common::LoadReport::kConsoleAccount};
-inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                       common::LoadReport::kWarnings};
-// zenthoria-map's record as its check loads a map.
-inline constexpr common::Program kMapCheck {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                            common::LoadReport::kFindings};
 
 // Any broken promise of the program ends the fuzzer with a crash report.
 inline void Require(bool holds) {

@@ -49,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setjmp(stop) == 0) {
         std::memset(&theUniverse, 0, sizeof theUniverse);
         universe::ResetUniverse(theUniverse);
-        universe::OpenMemorySource(fuzz::kTrails, reinterpret_cast<const unsigned char*>(kFixedMap),
+        universe::OpenMemorySource(programs::kTrails, reinterpret_cast<const unsigned char*>(kFixedMap),
                                    sizeof kFixedMap - 1, "fixed.dat", mapSource);
         universe::ReadDataSource(mapSource, theUniverse, theLines);
         analysis::ComputeTrailStats(theUniverse, theStats);
         fuzz::Require(theStats.longestTrail == 10);
-        analysis::PrintTrailStats(fuzz::kTrails, theStats);
-        analysis::ListLongestTrails(fuzz::kTrails, theUniverse, theStats);
-        universe::OpenConsoleSource(fuzz::kTrails, console);
-        analysis::BackDoorQueryLoop(fuzz::kTrails, theUniverse, console);
+        analysis::PrintTrailStats(programs::kTrails, theStats);
+        analysis::ListLongestTrails(programs::kTrails, theUniverse, theStats);
+        universe::OpenConsoleSource(programs::kTrails, console);
+        analysis::BackDoorQueryLoop(programs::kTrails, theUniverse, console);
     }
     platform::EndFuzzInput();
     return 0;

@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reference reading, number by number, as zenthoria-trails reads; then
     // the quick reading, as zenthoria-map reads. The program's record changes
     // what a load tells, never what it stores.
-    const bool referenceCompleted = Load(data, size, fuzz::kTrails, true, referenceUniverse, referenceLines);
+    const bool referenceCompleted = Load(data, size, programs::kTrails, true, referenceUniverse, referenceLines);
     // A stop may leave the map half read; whatever was stored must still fit.
     fuzz::RequireUniverseInRange(referenceUniverse, referenceCompleted);
-    fuzz::Require(Load(data, size, fuzz::kMap, false, theUniverse, theLines) == referenceCompleted);
+    fuzz::Require(Load(data, size, programs::kMap, false, theUniverse, theLines) == referenceCompleted);
     fuzz::Require(std::memcmp(&theUniverse, &referenceUniverse, sizeof theUniverse) == 0);
     fuzz::Require(std::memcmp(&theLines, &referenceLines, sizeof theLines) == 0);
     if (!referenceCompleted) return 0;
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setjmp(stop) == 0) {
         analysis::ComputeTrailStats(theUniverse, theStats);
         fuzz::RequireStatsConsistent(theUniverse, theStats);
-        analysis::PrintTrailStats(fuzz::kTrails, theStats);
-        analysis::ListLongestTrails(fuzz::kTrails, theUniverse, theStats);
+        analysis::PrintTrailStats(programs::kTrails, theStats);
+        analysis::ListLongestTrails(programs::kTrails, theUniverse, theStats);
     }
     platform::EndFuzzInput();
     return 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "tests/unit/read_until.h"
 
 namespace {
 
@@ -39,18 +40,7 @@ void AtWaitArmed() {
 
 namespace {
 
-// Reads the terminal until `want` has arrived (true) or kWaitMs pass (false).
-bool ReadUntil(int fd, const std::string& want, std::string& got) {
-    while (got.find(want) == std::string::npos) {
-        pollfd p {fd, POLLIN, 0};
-        if (poll(&p, 1, kWaitMs) <= 0) return false;
-        char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool ReadUntil(int fd, const std::string& want, std::string& got) { return childio::ReadUntil(fd, want, got, kWaitMs); }
 
 struct Child {
     pid_t pid;

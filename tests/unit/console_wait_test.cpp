@@ -12,25 +12,15 @@
 
 #include "common/console_out.h"
 #include "platform/console.h"
-#include "tests/unit/programs.h"
+#include "tests/unit/read_until.h"
+#include "tests/programs.h"
 #include "universe/text_input.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 
-// Reads from `fd` until `want` has arrived (true) or kWaitMs pass (false).
-bool ReadUntil(int fd, const std::string& want, std::string& got) {
-    while (got.find(want) == std::string::npos) {
-        pollfd p {fd, POLLIN, 0};
-        if (poll(&p, 1, kWaitMs) <= 0) return false;
-        char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool ReadUntil(int fd, const std::string& want, std::string& got) { return childio::ReadUntil(fd, want, got, kWaitMs); }
 
 // The child: prompt, read a line, prompt again, read a line, then end.
 [[noreturn]] void RunConsole(int in, int out) {

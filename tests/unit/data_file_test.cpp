@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "common/console_out.h"
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "analysis/trails.h"
 #include "mapgen/map_shapes.h"
 #include "tests/unit/map_loading.h"
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

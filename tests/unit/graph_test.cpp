@@ -23,7 +23,7 @@
 #include "mapgen/map_shapes.h"
 #include "tests/unit/iterative_dominators.h"
 #include "tests/unit/map_loading.h"
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 #include "universe/data_file.h"
 #include "universe/text_input.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/unit/map_loading.h"
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 #include "mapgen/map_shapes.h"
 #include "universe/data_file.h"
 #include "universe/findings.h"

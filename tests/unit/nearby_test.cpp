@@ -24,7 +24,7 @@
 #include "graph/routes.h"
 #include "map_app/commands.h"
 #include "tests/unit/map_loading.h"
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 
 namespace {
 

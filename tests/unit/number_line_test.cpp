@@ -4,7 +4,7 @@
 // must take every line of its form whose line end lies in the buffer.
 #include "universe/number_line.h"
 
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/unit/programs.h"
+#include "tests/programs.h"
 
 namespace {
 

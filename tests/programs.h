@@ -1,5 +1,5 @@
 // The two programs' records, as their main functions build them, for the
-// tests that run the shared code under each.
+// unit tests and the fuzzers that run the shared code under each.
 #pragma once
 
 #include "common/program.h"
