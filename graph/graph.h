@@ -92,6 +92,21 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
 // a < b, neither the start, the pocket of a and b is C({a, b}) less C({a})
 // and less C({b}): what the two shut together and neither alone.
 //
+// Which sectors may be a door of a pocket of two doors. The pocket of a and b
+// is made of whole subtrees of the dominator tree, hanging from children of
+// the lowest common dominator y of the two (neither dominates the other). At
+// least one such child z is reached, once a is taken away, neither from y
+// itself nor from the branch of y that holds a (the subtree of a child c of
+// y): y has no exit to z, and a dominates every sector below c with an exit
+// to z. So a is marked when for some such z and c it lies on the tree path
+// from c down to the lowest common dominator of those sectors. Every door of
+// a pocket of two doors is marked; a marked sector need not be one.
+struct DoorsOfTwo {
+    bool may[universe::kMaxSector + 1];
+};
+
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors);
+
 // A pocket of the list: its doors and its size (sectors, the doors not
 // counted).
 struct PocketEntry {
