@@ -12,9 +12,8 @@ using universe::kMaxSector;
 // The doors of the pockets of one door small enough to list.
 bool candidate[kMaxSector + 1];
 
-// The pockets of two doors: the tree with the first door taken away, which
-// doors may have such a pocket, and what FindDoorsOfTwo keeps per sector.
-Dominators without;
+// The pockets of two doors: which doors may have such a pocket, and what
+// FindDoorsOfTwo keeps per sector.
 DoorsOfTwo doorsOfTwo;
 std::int16_t treeDepth[kMaxSector + 1];
 std::int16_t onPath[kMaxSector];                  // the dominators of the sector visited, by depth
@@ -22,6 +21,24 @@ bool exitFromDominator[kMaxSector + 1];           // the immediate dominator of 
 std::int16_t gatheredBranch[kMaxSector + 1];      // per sector z: the branch whose exits to z are gathered; 0 for none
 std::int16_t gatheredLowest[kMaxSector + 1];      // the lowest common dominator of the sectors gathered
 int pathEnds[kMaxSector + 1];                     // +1 below each path, -1 above it
+
+// The exit graph drawn together and the sizes of its trees, and what
+// DrawTogether keeps: whether each subtree holds a marked sector, the node
+// each reachable sector is drawn into, and the exits between nodes, gathered
+// by the node they leave, then by the one they enter.
+ExitGraph drawn;
+SectorWeights drawnWeights;
+ShutSizes shutWithout;
+bool holdsMarked[kMaxSector + 1];
+std::int16_t marked[kMaxSector];                  // the marked sectors, ascending
+std::int16_t nodeOf[kMaxSector + 1];
+std::int16_t lastFromNode[kMaxSector + 1];
+std::int16_t pairFrom[kMaxEdges];
+std::int16_t pairTo[kMaxEdges];
+std::int16_t byFrom[kMaxEdges];
+std::int16_t fromCount[kMaxSector + 1];
+std::int16_t toCount[kMaxSector + 1];
+std::int16_t fillAt[kMaxSector + 1];
 
 // Every candidate in the order of the list, the candidates by size, largest
 // first, and which are listed.
@@ -137,6 +154,83 @@ void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsO
     }
 }
 
+// The sectors of a drawn subtree are one run of the preorder, so the exits
+// that leave its node come one after another and a repeated one is seen in
+// one look. Each table is then filled as BuildExitGraph fills it: the entries
+// from the exits in ascending order of the node they leave, the exits from
+// the entries in ascending order of the node they enter.
+void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors, ExitGraph& drawn,
+                  SectorWeights& weights) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        holdsMarked[s] = false;
+        weights.weight[s] = 0;
+        lastFromNode[s] = 0;
+        fromCount[s] = 0;
+        toCount[s] = 0;
+    }
+    int count = dominators.reachableCount;
+    if (count > 0) holdsMarked[dominators.start] = true;
+    for (int i = count - 1; i >= 1; --i) {
+        std::int16_t s = dominators.treeOrder[i];
+        if (doors.may[s]) holdsMarked[s] = true;
+        if (holdsMarked[s]) holdsMarked[dominators.idom[s]] = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        if (holdsMarked[u]) {
+            nodeOf[u] = u;
+            weights.weight[u] = 1;
+        } else if (holdsMarked[dominators.idom[u]]) {
+            nodeOf[u] = u;
+            weights.weight[u] = static_cast<std::int16_t>(dominators.pocketSize[u] + 1);
+        } else {
+            nodeOf[u] = nodeOf[dominators.idom[u]];
+        }
+    }
+    int pairs = 0;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        std::int16_t from = nodeOf[u];
+        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
+            std::int16_t to = nodeOf[graph.exitTo[e]];
+            if (to == from || lastFromNode[to] == from) continue;
+            lastFromNode[to] = from;
+            pairFrom[pairs] = from;
+            pairTo[pairs] = to;
+            ++pairs;
+            ++fromCount[from];
+            ++toCount[to];
+        }
+    }
+    std::int16_t total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + fromCount[s]);
+    }
+    for (int k = 0; k < pairs; ++k) byFrom[fillAt[pairFrom[k]]++] = static_cast<std::int16_t>(k);
+    total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        drawn.entryStart[s] = total;
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + toCount[s]);
+    }
+    drawn.entryStart[kMaxSector + 1] = total;
+    for (int j = 0; j < pairs; ++j) {
+        int k = byFrom[j];
+        drawn.entryFrom[fillAt[pairTo[k]]++] = pairFrom[k];
+    }
+    total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        drawn.exitStart[s] = total;
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + fromCount[s]);
+    }
+    drawn.exitStart[kMaxSector + 1] = total;
+    for (std::int16_t t = 1; t <= kMaxSector; ++t) {
+        for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) drawn.exitTo[fillAt[drawn.entryFrom[e]]++] = t;
+    }
+}
+
 namespace {
 
 // Fills `candidates`: each door's pocket of one door, then its pockets of two
@@ -144,20 +238,29 @@ namespace {
 // the two shut the upper one shuts alone: no pocket. Otherwise, with the
 // first door a taken away, the second door b dominates what the two shut
 // together less a's own pocket (no longer reachable), and that holds all of
-// b's own pocket, which a's does not touch.
+// b's own pocket, which a's does not touch. Only marked sectors can be
+// either door, so the trees are those of the exit graph drawn together.
 int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int maxSize) {
     int count = 0;
     FindDoorsOfTwo(graph, dominators, doorsOfTwo);
+    DrawTogether(graph, dominators, doorsOfTwo, drawn, drawnWeights);
+    int markedCount = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (doorsOfTwo.may[s]) marked[markedCount++] = s;
+    }
+    int nextMarked = 0;
     for (std::int16_t a = 1; a <= kMaxSector; ++a) {
         if (!dominators.reachable[a] || a == dominators.start) continue;
         if (dominators.pocketSize[a] >= 1 && dominators.pocketSize[a] <= maxSize) {
             candidates[count++] = PocketEntry {a, 0, dominators.pocketSize[a]};
         }
         if (!doorsOfTwo.may[a]) continue;
-        ComputeDominatorsWithout(graph, dominators.start, a, without);
-        for (std::int16_t b = static_cast<std::int16_t>(a + 1); b <= kMaxSector; ++b) {
-            if (!without.reachable[b] || b == dominators.start || !doorsOfTwo.may[b] || InPocket(dominators, b, a)) continue;
-            int size = without.pocketSize[b] - dominators.pocketSize[b];
+        ++nextMarked;   // past a
+        ComputeShutWithout(drawn, drawnWeights, dominators.start, a, shutWithout);
+        for (int k = nextMarked; k < markedCount; ++k) {
+            std::int16_t b = marked[k];
+            if (!shutWithout.reachable[b] || AtOrAbove(dominators, b, a)) continue;
+            int size = shutWithout.shut[b] - dominators.pocketSize[b];
             if (size >= 1 && size <= maxSize) candidates[count++] = PocketEntry {a, b, static_cast<std::int16_t>(size)};
         }
     }

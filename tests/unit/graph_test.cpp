@@ -44,6 +44,10 @@ graph::Pocket thePocket;
 graph::Course theCourse;
 graph::Dominators withoutOne;
 graph::DoorsOfTwo doorsOfTwo;
+graph::ExitGraph drawnGraph;
+graph::SectorWeights drawnWeights;
+graph::SectorWeights ones;
+graph::ShutSizes shutSizes;
 
 // ---------------------------------------------------------------------------
 // Maps
@@ -670,52 +674,70 @@ TEST(TwoDoors, ADoorBelowTheTopOfItsBranch) {
     EXPECT_EQ(got, (std::vector<std::pair<int, int>> {{2, 0}, {2, 6}, {3, 6}}));
 }
 
-// Every door of a pocket of two doors, found by taking each sector away in
-// turn and seeing whether another one then dominates more than before, is
-// among the doors that FindDoorsOfTwo says may be one. The deep shape, where
-// each sector has an exit from its dominator, has no such pocket, and none
-// is marked there.
-void CheckDoorsOfTwoMarked(int start, bool noneMarked) {
+// With each sector taken away in turn, the full tree of
+// ComputeDominatorsWithout against the trees the pockets of two doors are
+// found with:
+//  - every door of a pocket of two doors (a sector whose removal lets
+//    another dominate more than before) is marked by FindDoorsOfTwo; the
+//    deep shape, where each sector has an exit from its dominator, has no
+//    such pocket, and none is marked there;
+//  - ComputeShutWithout with every weight 1 gives every sector its size in
+//    the full tree, and over the exit graph drawn together it gives every
+//    marked sector its size once a marked sector is taken away.
+void CheckTreesOfTwoDoors(int start, bool noneMarked) {
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
     graph::FindDoorsOfTwo(theGraph, dominators, doorsOfTwo);
+    graph::DrawTogether(theGraph, dominators, doorsOfTwo, drawnGraph, drawnWeights);
+    for (auto& weight : ones.weight) weight = 1;
     int doors = 0;
-    for (std::int16_t a = 1; a <= kMaxSector; ++a) {
+    for (std::int16_t a = 0; a <= kMaxSector; ++a) {
         if (noneMarked) {
             EXPECT_FALSE(doorsOfTwo.may[a]) << "sector " << a;
         }
-        if (!dominators.reachable[a] || a == start) continue;
+        if (a != 0 && (!dominators.reachable[a] || a == start)) continue;
         graph::ComputeDominatorsWithout(theGraph, static_cast<std::int16_t>(start), a, withoutOne);
+        graph::ComputeShutWithout(theGraph, ones, static_cast<std::int16_t>(start), a, shutSizes);
         bool door = false;
-        for (std::int16_t b = 1; b <= kMaxSector && !door; ++b) {
-            door = withoutOne.reachable[b] && b != start && !graph::InPocket(dominators, b, a) &&
-                   withoutOne.pocketSize[b] > dominators.pocketSize[b];
+        for (std::int16_t b = 1; b <= kMaxSector; ++b) {
+            ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "without " << a << ", sector " << b;
+            ASSERT_EQ(shutSizes.shut[b], withoutOne.pocketSize[b]) << "without " << a << ", sector " << b;
+            door = door || (a != 0 && withoutOne.reachable[b] && b != start && !graph::InPocket(dominators, b, a) &&
+                            withoutOne.pocketSize[b] > dominators.pocketSize[b]);
         }
-        if (!door) continue;
-        ++doors;
-        EXPECT_TRUE(doorsOfTwo.may[a]) << "sector " << a;
+        if (door) {
+            ++doors;
+            EXPECT_TRUE(doorsOfTwo.may[a]) << "sector " << a;
+        }
+        if (a == 0 || !doorsOfTwo.may[a]) continue;
+        graph::ComputeShutWithout(drawnGraph, drawnWeights, static_cast<std::int16_t>(start), a, shutSizes);
+        for (std::int16_t b = 1; b <= kMaxSector; ++b) {
+            if (!doorsOfTwo.may[b]) continue;
+            ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "drawn, without " << a << ", sector " << b;
+            ASSERT_EQ(shutSizes.shut[b], withoutOne.pocketSize[b]) << "drawn, without " << a << ", sector " << b;
+        }
     }
     if (noneMarked) {
         EXPECT_EQ(doors, 0);
     }
 }
 
-TEST(TwoDoors, EveryDoorOfTwoIsMarkedOnGeneratedAndLargeRandomMaps) {
+TEST(TwoDoors, TheirTreesMatchTheFullTreesOnGeneratedAndLargeRandomMaps) {
     for (const ShapeCase& c : kShapes) {
         for (std::uint64_t seed : {1u, 2u}) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             LoadGenerated(c.shape, seed);
             bool deep = c.shape == mapgen::Shape::kDeep;
-            CheckDoorsOfTwoMarked(graph::ChooseStart(theUniverse.dockSector, 0), deep);
-            CheckDoorsOfTwoMarked(static_cast<int>(seed * 97), false);
+            CheckTreesOfTwoDoors(graph::ChooseStart(theUniverse.dockSector, 0), deep);
+            CheckTreesOfTwoDoors(static_cast<int>(seed * 97), false);
         }
     }
     maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(3, 100)), source, theUniverse);
-    CheckDoorsOfTwoMarked(theUniverse.dockSector, true);
+    CheckTreesOfTwoDoors(theUniverse.dockSector, true);
     for (std::uint64_t seed : {4u, 8u, 12u}) {
         SCOPED_TRACE("random seed " + std::to_string(seed));
         SetRandomMap(seed, kMaxSector);
-        CheckDoorsOfTwoMarked(graph::ChooseStart(theUniverse.dockSector, 0), false);
+        CheckTreesOfTwoDoors(graph::ChooseStart(theUniverse.dockSector, 0), false);
     }
 }
 
