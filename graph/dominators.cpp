@@ -207,12 +207,16 @@ std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start,
     // least, settled in the pass after.
     for (std::int16_t w = count; w >= 2; --w) {
         std::int16_t s = byDiscovery[w];
+        std::int16_t least = w;
         for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
             std::int16_t from = graph.entryFrom[e];
             if (!reachable[from]) continue;
-            std::int16_t u = Evaluate(discovery[from]);
-            if (semi[u] < semi[w]) semi[w] = semi[u];
+            std::int16_t v = discovery[from];
+            // A number below w is not in the forest yet: it counts as itself.
+            std::int16_t met = v < w ? v : semi[Evaluate(v)];
+            if (met < least) least = met;
         }
+        semi[w] = least;
         bucketNext[w] = bucketHead[semi[w]];
         bucketHead[semi[w]] = w;
         std::int16_t p = walkParent[w];
