@@ -26,7 +26,7 @@ int pathEnds[kMaxSector + 1];                     // +1 below each path, -1 abov
 // DrawTogether keeps: whether each subtree holds a marked sector, the node
 // each reachable sector is drawn into, and the exits between nodes, gathered
 // by the node they leave, then by the one they enter.
-ExitGraph drawn;
+ExitGraph drawnGraph;
 SectorWeights drawnWeights;
 ShutSizes shutWithout;
 bool holdsMarked[kMaxSector + 1];
@@ -243,7 +243,7 @@ namespace {
 int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int maxSize) {
     int count = 0;
     FindDoorsOfTwo(graph, dominators, doorsOfTwo);
-    DrawTogether(graph, dominators, doorsOfTwo, drawn, drawnWeights);
+    DrawTogether(graph, dominators, doorsOfTwo, drawnGraph, drawnWeights);
     int markedCount = 0;
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         if (doorsOfTwo.may[s]) marked[markedCount++] = s;
@@ -256,7 +256,7 @@ int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int 
         }
         if (!doorsOfTwo.may[a]) continue;
         ++nextMarked;   // past a
-        ComputeShutWithout(drawn, drawnWeights, dominators.start, a, shutWithout);
+        ComputeShutWithout(drawnGraph, drawnWeights, dominators.start, a, shutWithout);
         for (int k = nextMarked; k < markedCount; ++k) {
             std::int16_t b = marked[k];
             if (!shutWithout.reachable[b] || AtOrAbove(dominators, b, a)) continue;
