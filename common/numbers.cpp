@@ -3,19 +3,21 @@
 
 namespace common {
 
+// The digits are counted first and then written from the last one back, each
+// in its place.
 void FormatDecimal(long long value, DecimalText& text) {
-    char reversed[24];
-    std::size_t count = 0;
     // Work on the magnitude as unsigned so the most negative value is exact.
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    std::size_t digits = 1;
+    for (unsigned long long bound = 10; digits < 20 && magnitude >= bound; bound *= 10) ++digits;
+    std::size_t sign = value < 0 ? 1 : 0;
+    if (sign != 0) text.chars[0] = '-';
+    text.length = sign + digits;
+    for (std::size_t place = text.length; place > sign; --place) {
+        text.chars[place - 1] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
-    } while (magnitude != 0);
-    text.length = 0;
-    if (value < 0) text.chars[text.length++] = '-';
-    while (count > 0) text.chars[text.length++] = reversed[--count];
+    }
 }
 
 }  // namespace common

@@ -10,11 +10,14 @@ namespace {
 
 using universe::kMaxSector;
 
-// A depth-first walk from the start, kept on an explicit stack: the sector
-// and the next of its exits to follow.
+// A depth-first walk from the start, kept on an explicit stack: for each
+// sector whose exits are being followed below the one at the top, the
+// sector, the next of its exits to follow and the end of its exits (indices
+// into ExitGraph.exitTo).
 struct WalkFrame {
     std::int16_t sector;
-    std::int16_t nextExit;   // index into ExitGraph.exitTo
+    std::int16_t nextExit;
+    std::int16_t exitEnd;
 };
 
 WalkFrame walkStack[kMaxSector];
@@ -38,37 +41,51 @@ std::int16_t bucketHead[kMaxSector + 1];      // 0 for an empty bucket
 std::int16_t bucketNext[kMaxSector + 1];
 std::int16_t idomOf[kMaxSector + 1];
 std::int16_t pathStack[kMaxSector];
+std::int16_t weightOf[kMaxSector + 1];        // ComputeShutWithout: the weight of each number's subtree
 
 // The next free place in each sector's run of the tree's preorder.
 std::int16_t nextPlace[kMaxSector + 1];
 
 // Numbers the sectors reachable from `start` without passing `removed` in
 // the order the walk discovers them, each with its parent on the walk; marks
-// them reachable.
-void DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
-    std::int16_t number = 0;
+// them in `reachable`, all false before. Returns how many. The removed sector
+// is marked for the walk, so that one test skips it, and unmarked after.
+std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
+                               bool (&reachable)[kMaxSector + 1]) {
+    std::int16_t number = 1;
     int depth = 0;
-    dominators.reachable[start] = true;
-    discovery[start] = ++number;
+    reachable[removed] = true;
+    reachable[start] = true;
+    discovery[start] = number;
     byDiscovery[number] = start;
     walkParent[number] = 0;
-    walkStack[depth++] = WalkFrame {start, graph.exitStart[start]};
-    while (depth > 0) {
-        WalkFrame& frame = walkStack[depth - 1];
-        if (frame.nextExit < graph.exitStart[frame.sector + 1]) {
-            std::int16_t to = graph.exitTo[frame.nextExit++];
-            if (!dominators.reachable[to] && to != removed) {
-                dominators.reachable[to] = true;
-                discovery[to] = ++number;
-                byDiscovery[number] = to;
-                walkParent[number] = discovery[frame.sector];
-                walkStack[depth++] = WalkFrame {to, graph.exitStart[to]};
-            }
-        } else {
-            --depth;
+    // The sector whose exits are followed, and its place among its exits,
+    // are held apart from the stack.
+    std::int16_t sector = start;
+    std::int16_t next = graph.exitStart[start];
+    std::int16_t end = graph.exitStart[start + 1];
+    for (;;) {
+        while (next < end) {
+            std::int16_t to = graph.exitTo[next++];
+            if (reachable[to]) continue;
+            reachable[to] = true;
+            std::int16_t parent = discovery[sector];
+            discovery[to] = ++number;
+            byDiscovery[number] = to;
+            walkParent[number] = parent;
+            walkStack[depth++] = WalkFrame {sector, next, end};
+            sector = to;
+            next = graph.exitStart[to];
+            end = graph.exitStart[to + 1];
         }
+        if (depth == 0) break;
+        const WalkFrame& frame = walkStack[--depth];
+        sector = frame.sector;
+        next = frame.nextExit;
+        end = frame.exitEnd;
     }
-    dominators.reachableCount = number;
+    reachable[removed] = false;
+    return number;
 }
 
 // Carries the least label down the path from `v` to the child of its root,
@@ -157,19 +174,14 @@ void ClearDominators(std::int16_t start, Dominators& dominators) {
     }
 }
 
-}  // namespace
-
-void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
-    ComputeDominatorsWithout(graph, start, 0, dominators);
-}
-
-// The removed sector is never marked reachable, so the entries it gives are
-// skipped with those of unreachable sectors.
-void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
-    ClearDominators(start, dominators);
-    if (!universe::IsValidSector(start) || start == removed) return;
-    DiscoverReachable(graph, start, removed, dominators);
-    std::int16_t count = dominators.reachableCount;
+// The immediate dominators of the sectors reachable from `start` without
+// passing `removed` (a valid start other than `removed`), by preorder number
+// of the walk in idomOf, the start's 0; marks the sectors in `reachable`,
+// all false before, and returns how many. The removed sector is not marked,
+// so the entries it gives are skipped with those of unreachable sectors.
+std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
+                                     bool (&reachable)[kMaxSector + 1]) {
+    std::int16_t count = DiscoverReachable(graph, start, removed, reachable);
     // Number 0 is the empty tree below every chain of child links: its label's
     // semi-dominator, 0, is below every other, and its size is 0.
     semi[0] = 0;
@@ -195,12 +207,16 @@ void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::i
     // least, settled in the pass after.
     for (std::int16_t w = count; w >= 2; --w) {
         std::int16_t s = byDiscovery[w];
+        std::int16_t least = w;
         for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
             std::int16_t from = graph.entryFrom[e];
-            if (!dominators.reachable[from]) continue;
-            std::int16_t u = Evaluate(discovery[from]);
-            if (semi[u] < semi[w]) semi[w] = semi[u];
+            if (!reachable[from]) continue;
+            std::int16_t v = discovery[from];
+            // A number below w is not in the forest yet: it counts as itself.
+            std::int16_t met = v < w ? v : semi[Evaluate(v)];
+            if (met < least) least = met;
         }
+        semi[w] = least;
         bucketNext[w] = bucketHead[semi[w]];
         bucketHead[semi[w]] = w;
         std::int16_t p = walkParent[w];
@@ -214,9 +230,42 @@ void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::i
     idomOf[1] = 0;
     for (std::int16_t w = 2; w <= count; ++w) {
         if (idomOf[w] != semi[w]) idomOf[w] = idomOf[idomOf[w]];
-        dominators.idom[byDiscovery[w]] = byDiscovery[idomOf[w]];
     }
+    return count;
+}
+
+}  // namespace
+
+void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
+    ComputeDominatorsWithout(graph, start, 0, dominators);
+}
+
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
+    ClearDominators(start, dominators);
+    if (!universe::IsValidSector(start) || start == removed) return;
+    std::int16_t count = FindImmediateDominators(graph, start, removed, dominators.reachable);
+    dominators.reachableCount = count;
+    for (std::int16_t w = 2; w <= count; ++w) dominators.idom[byDiscovery[w]] = byDiscovery[idomOf[w]];
     NumberTree(byDiscovery + 1, count, dominators);
+}
+
+// Backwards through the preorder of the walk every sector comes after its
+// immediate dominator, so each sum is complete before it is added above.
+void ComputeShutWithout(const ExitGraph& graph, const SectorWeights& weights, std::int16_t start, std::int16_t removed,
+                        ShutSizes& sizes) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        sizes.reachable[s] = false;
+        sizes.shut[s] = 0;
+    }
+    if (!universe::IsValidSector(start) || start == removed) return;
+    std::int16_t count = FindImmediateDominators(graph, start, removed, sizes.reachable);
+    for (std::int16_t w = 1; w <= count; ++w) weightOf[w] = weights.weight[byDiscovery[w]];
+    for (std::int16_t w = count; w >= 2; --w) {
+        weightOf[idomOf[w]] = static_cast<std::int16_t>(weightOf[idomOf[w]] + weightOf[w]);
+        std::int16_t s = byDiscovery[w];
+        sizes.shut[s] = static_cast<std::int16_t>(weightOf[w] - weights.weight[s]);
+    }
+    sizes.shut[start] = static_cast<std::int16_t>(weightOf[1] - weights.weight[start]);
 }
 
 }  // namespace graph

@@ -65,6 +65,25 @@ void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& d
 // is not reachable (0 takes nothing away).
 void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators);
 
+// A weight for each sector; the sizes of ComputeShutWithout add them up.
+struct SectorWeights {
+    std::int16_t weight[universe::kMaxSector + 1];
+};
+
+// The tree of ComputeDominatorsWithout told by its sizes alone: the reachable
+// sectors, and for each the sum of the weights of the sectors it dominates,
+// its own not counted (0 for unreachable sectors). With every weight 1 that
+// is the tree's pocketSize.
+struct ShutSizes {
+    bool         reachable[universe::kMaxSector + 1];
+    std::int16_t shut[universe::kMaxSector + 1];
+};
+
+// Fills `sizes` as ComputeDominatorsWithout would fill the tree, leaving out
+// the preorder; the weights add up to at most 1000.
+void ComputeShutWithout(const ExitGraph& graph, const SectorWeights& weights, std::int16_t start, std::int16_t removed,
+                        ShutSizes& sizes);
+
 // True when `door` dominates `x` (x != door).
 bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);
 
@@ -92,6 +111,31 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
 // a < b, neither the start, the pocket of a and b is C({a, b}) less C({a})
 // and less C({b}): what the two shut together and neither alone.
 //
+// Which sectors may be a door of a pocket of two doors. The pocket of a and b
+// is made of whole subtrees of the dominator tree, hanging from children of
+// the lowest common dominator y of the two (neither dominates the other). At
+// least one such child z is reached, once a is taken away, neither from y
+// itself nor from the branch of y that holds a (the subtree of a child c of
+// y): y has no exit to z, and a dominates every sector below c with an exit
+// to z. So a is marked when for some such z and c it lies on the tree path
+// from c down to the lowest common dominator of those sectors. Every door of
+// a pocket of two doors is marked; a marked sector need not be one.
+struct DoorsOfTwo {
+    bool may[universe::kMaxSector + 1];
+};
+
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors);
+
+// The exit graph drawn together for the trees of two doors: every subtree of
+// the dominator tree that holds no sector marked in `doors` (nor the start)
+// becomes its top sector, weighted by the sectors it holds, and every other
+// reachable sector stays, weighted 1; sectors inside a drawn subtree have no
+// exits and weigh 0. A subtree is entered only through its top, so with any
+// marked sector taken away ComputeShutWithout over `drawn` gives every other
+// marked sector the size that ComputeDominatorsWithout over `graph` gives it.
+void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors, ExitGraph& drawn,
+                  SectorWeights& weights);
+
 // A pocket of the list: its doors and its size (sectors, the doors not
 // counted).
 struct PocketEntry {

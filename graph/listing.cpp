@@ -12,12 +12,33 @@ using universe::kMaxSector;
 // The doors of the pockets of one door small enough to list.
 bool candidate[kMaxSector + 1];
 
-// The pockets of two doors: the tree with the first door taken away, which
-// doors may have such a pocket, and the depth in the tree of each sector.
-Dominators without;
-bool mayBeDoorOfTwo[kMaxSector + 1];
+// The pockets of two doors: which doors may have such a pocket, and what
+// FindDoorsOfTwo keeps per sector.
+DoorsOfTwo doorsOfTwo;
 std::int16_t treeDepth[kMaxSector + 1];
-std::int16_t escape[kMaxSector + 1];
+std::int16_t onPath[kMaxSector];                  // the dominators of the sector visited, by depth
+bool exitFromDominator[kMaxSector + 1];           // the immediate dominator of s has an exit to s
+std::int16_t gatheredBranch[kMaxSector + 1];      // per sector z: the branch whose exits to z are gathered; 0 for none
+std::int16_t gatheredLowest[kMaxSector + 1];      // the lowest common dominator of the sectors gathered
+int pathEnds[kMaxSector + 1];                     // +1 below each path, -1 above it
+
+// The exit graph drawn together and the sizes of its trees, and what
+// DrawTogether keeps: whether each subtree holds a marked sector, the node
+// each reachable sector is drawn into, and the exits between nodes, gathered
+// by the node they leave, then by the one they enter.
+ExitGraph drawnGraph;
+SectorWeights drawnWeights;
+ShutSizes shutWithout;
+bool holdsMarked[kMaxSector + 1];
+std::int16_t marked[kMaxSector];                  // the marked sectors, ascending
+std::int16_t nodeOf[kMaxSector + 1];
+std::int16_t lastFromNode[kMaxSector + 1];
+std::int16_t pairFrom[kMaxEdges];
+std::int16_t pairTo[kMaxEdges];
+std::int16_t byFrom[kMaxEdges];
+std::int16_t fromCount[kMaxSector + 1];
+std::int16_t toCount[kMaxSector + 1];
+std::int16_t fillAt[kMaxSector + 1];
 
 // Every candidate in the order of the list, the candidates by size, largest
 // first, and which are listed.
@@ -27,74 +48,219 @@ int sizeStart[kMaxSector + 2];
 bool listed[kMaxPocketEntries];
 
 // Sectors of listed pockets, and pairs of sectors that both lie in a listed
-// pocket, as door or sector: bit y % 64 of pairBits[x][y / 64].
+// pocket, as door or sector: bit y % 64 of pairBits[x][y / 64], read only
+// where rowInUse[x], each row cleared when first marked in a listing.
 constexpr int kPairWords = (kMaxSector + 1 + 63) / 64;
 bool inListedSectors[kMaxSector + 1];
+bool rowInUse[kMaxSector + 1];
 std::uint64_t pairBits[kMaxSector + 1][kPairWords];
 std::int16_t held[kMaxSector];   // the sectors of a pocket being listed
+DoorList oneDoorList;
 
-void MarkPair(std::int16_t x, std::int16_t y) {
+void MarkInRow(std::int16_t x, std::int16_t y) {
+    if (!rowInUse[x]) {
+        for (auto& word : pairBits[x]) word = 0;
+        rowInUse[x] = true;
+    }
     pairBits[x][y / 64] |= std::uint64_t {1} << (y % 64);
-    pairBits[y][x / 64] |= std::uint64_t {1} << (x % 64);
 }
 
-bool PairMarked(std::int16_t x, std::int16_t y) { return (pairBits[x][y / 64] >> (y % 64) & 1u) != 0; }
+void MarkPair(std::int16_t x, std::int16_t y) {
+    MarkInRow(x, y);
+    MarkInRow(y, x);
+}
 
-// A door d of a pocket of two doors reaches it from d or from d's own pocket
-// by an exit u -> z to a sector outside both, not above d in the tree; the
-// immediate dominator of z then lies strictly above d. So d may be such a
-// door only when some sector of its subtree has an exit to a sector that is
-// not its own ancestor and whose immediate dominator is shallower than d.
-// `escape` holds, per sector, the least depth of such a dominator over its
-// subtree.
-void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators) {
-    for (int s = 0; s <= kMaxSector; ++s) mayBeDoorOfTwo[s] = false;
+bool PairMarked(std::int16_t x, std::int16_t y) { return rowInUse[x] && (pairBits[x][y / 64] >> (y % 64) & 1u) != 0; }
+
+// True when `d` is `x` or dominates it.
+inline bool AtOrAbove(const Dominators& dominators, std::int16_t d, std::int16_t x) {
+    int place = dominators.preorder[x];
+    return place >= dominators.preorder[d] && place < PocketEnd(dominators, d);
+}
+
+// The lowest common dominator of `lower` and of the sector visited, both
+// below onPath[top]: the deepest sector of the visited one's dominators
+// that is `lower` or dominates it, found by halving the depths.
+std::int16_t LowestCommon(const Dominators& dominators, std::int16_t lower, int top, int bottom) {
+    while (top < bottom) {
+        int middle = (top + bottom + 1) / 2;
+        if (AtOrAbove(dominators, onPath[middle], lower)) {
+            top = middle;
+        } else {
+            bottom = middle - 1;
+        }
+    }
+    return onPath[top];
+}
+
+// The path from the branch gathered for `z` down to the lowest common
+// dominator of its sectors with an exit to z, unless the dominator of z
+// has an exit to z itself: +1 below the path, -1 at the dominator above it.
+void ClosePath(const Dominators& dominators, std::int16_t z) {
+    if (!exitFromDominator[z]) {
+        ++pathEnds[gatheredLowest[z]];
+        --pathEnds[dominators.idom[gatheredBranch[z]]];
+    }
+    gatheredBranch[z] = 0;
+}
+
+}  // namespace
+
+// The exits into each sector z are read in the tree's preorder, so the
+// sectors with an exit to z in one branch of its dominator y (the subtree of
+// a child of y) come one after another, after y itself. Each path is marked
+// by its two ends; backwards through the preorder, a sector's sum over its
+// subtree counts the paths it lies on.
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        doors.may[s] = false;
+        exitFromDominator[s] = false;
+        gatheredBranch[s] = 0;
+        pathEnds[s] = 0;
+    }
     int count = dominators.reachableCount;
-    treeDepth[dominators.start] = 0;
-    for (int i = 1; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        int depth = i == 0 ? 0 : treeDepth[dominators.idom[u]] + 1;
+        treeDepth[u] = static_cast<std::int16_t>(depth);
+        onPath[depth] = u;
+        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
+            std::int16_t z = graph.exitTo[e];
+            if (!dominators.reachable[z] || z == dominators.start || AtOrAbove(dominators, z, u)) continue;
+            std::int16_t y = dominators.idom[z];
+            if (y == u) {
+                exitFromDominator[z] = true;
+                continue;
+            }
+            int top = treeDepth[y] + 1;
+            std::int16_t branch = onPath[top];
+            if (gatheredBranch[z] == branch) {
+                int bottom = treeDepth[gatheredLowest[z]] < depth ? treeDepth[gatheredLowest[z]] : depth;
+                gatheredLowest[z] = LowestCommon(dominators, gatheredLowest[z], top, bottom);
+                continue;
+            }
+            if (gatheredBranch[z] != 0) ClosePath(dominators, z);
+            gatheredBranch[z] = branch;
+            gatheredLowest[z] = u;
+        }
+    }
+    for (std::int16_t z = 1; z <= kMaxSector; ++z) {
+        if (gatheredBranch[z] != 0) ClosePath(dominators, z);
+    }
+    for (int i = count - 1; i >= 1; --i) {
         std::int16_t s = dominators.treeOrder[i];
-        treeDepth[s] = static_cast<std::int16_t>(treeDepth[dominators.idom[s]] + 1);
+        doors.may[s] = pathEnds[s] > 0;
+        pathEnds[dominators.idom[s]] += pathEnds[s];
+    }
+}
+
+// The sectors of a drawn subtree are one run of the preorder, so the exits
+// that leave its node come one after another and a repeated one is seen in
+// one look. Each table is then filled as BuildExitGraph fills it: the entries
+// from the exits in ascending order of the node they leave, the exits from
+// the entries in ascending order of the node they enter.
+void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors, ExitGraph& drawn,
+                  SectorWeights& weights) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        holdsMarked[s] = false;
+        weights.weight[s] = 0;
+        lastFromNode[s] = 0;
+        fromCount[s] = 0;
+        toCount[s] = 0;
+    }
+    int count = dominators.reachableCount;
+    if (count > 0) holdsMarked[dominators.start] = true;
+    for (int i = count - 1; i >= 1; --i) {
+        std::int16_t s = dominators.treeOrder[i];
+        if (doors.may[s]) holdsMarked[s] = true;
+        if (holdsMarked[s]) holdsMarked[dominators.idom[s]] = true;
     }
     for (int i = 0; i < count; ++i) {
         std::int16_t u = dominators.treeOrder[i];
-        std::int16_t least = treeDepth[u];
-        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
-            std::int16_t z = graph.exitTo[e];
-            if (z == u || z == dominators.start || InPocket(dominators, z, u)) continue;
-            std::int16_t above = treeDepth[dominators.idom[z]];
-            if (above < least) least = above;
+        if (holdsMarked[u]) {
+            nodeOf[u] = u;
+            weights.weight[u] = 1;
+        } else if (holdsMarked[dominators.idom[u]]) {
+            nodeOf[u] = u;
+            weights.weight[u] = static_cast<std::int16_t>(dominators.pocketSize[u] + 1);
+        } else {
+            nodeOf[u] = nodeOf[dominators.idom[u]];
         }
-        escape[u] = least;
     }
-    // Backwards through the preorder every subtree is complete before its
-    // root is read.
-    for (int i = count - 1; i >= 1; --i) {
-        std::int16_t s = dominators.treeOrder[i];
-        mayBeDoorOfTwo[s] = escape[s] < treeDepth[s];
-        std::int16_t parent = dominators.idom[s];
-        if (escape[s] < escape[parent]) escape[parent] = escape[s];
+    int pairs = 0;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        std::int16_t from = nodeOf[u];
+        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
+            std::int16_t to = nodeOf[graph.exitTo[e]];
+            if (to == from || lastFromNode[to] == from) continue;
+            lastFromNode[to] = from;
+            pairFrom[pairs] = from;
+            pairTo[pairs] = to;
+            ++pairs;
+            ++fromCount[from];
+            ++toCount[to];
+        }
+    }
+    std::int16_t total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + fromCount[s]);
+    }
+    for (int k = 0; k < pairs; ++k) byFrom[fillAt[pairFrom[k]]++] = static_cast<std::int16_t>(k);
+    total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        drawn.entryStart[s] = total;
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + toCount[s]);
+    }
+    drawn.entryStart[kMaxSector + 1] = total;
+    for (int j = 0; j < pairs; ++j) {
+        int k = byFrom[j];
+        drawn.entryFrom[fillAt[pairTo[k]]++] = pairFrom[k];
+    }
+    total = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        drawn.exitStart[s] = total;
+        fillAt[s] = total;
+        total = static_cast<std::int16_t>(total + fromCount[s]);
+    }
+    drawn.exitStart[kMaxSector + 1] = total;
+    for (std::int16_t t = 1; t <= kMaxSector; ++t) {
+        for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) drawn.exitTo[fillAt[drawn.entryFrom[e]]++] = t;
     }
 }
+
+namespace {
 
 // Fills `candidates`: each door's pocket of one door, then its pockets of two
 // doors with a larger second door. When one door dominates the other, all
 // the two shut the upper one shuts alone: no pocket. Otherwise, with the
 // first door a taken away, the second door b dominates what the two shut
 // together less a's own pocket (no longer reachable), and that holds all of
-// b's own pocket, which a's does not touch.
-int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int doors, int maxSize) {
+// b's own pocket, which a's does not touch. Only marked sectors can be
+// either door, so the trees are those of the exit graph drawn together.
+int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int maxSize) {
     int count = 0;
-    if (doors >= 2) FindDoorsOfTwo(graph, dominators);
+    FindDoorsOfTwo(graph, dominators, doorsOfTwo);
+    DrawTogether(graph, dominators, doorsOfTwo, drawnGraph, drawnWeights);
+    int markedCount = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (doorsOfTwo.may[s]) marked[markedCount++] = s;
+    }
+    int nextMarked = 0;
     for (std::int16_t a = 1; a <= kMaxSector; ++a) {
         if (!dominators.reachable[a] || a == dominators.start) continue;
         if (dominators.pocketSize[a] >= 1 && dominators.pocketSize[a] <= maxSize) {
             candidates[count++] = PocketEntry {a, 0, dominators.pocketSize[a]};
         }
-        if (doors < 2 || !mayBeDoorOfTwo[a]) continue;
-        ComputeDominatorsWithout(graph, dominators.start, a, without);
-        for (std::int16_t b = static_cast<std::int16_t>(a + 1); b <= kMaxSector; ++b) {
-            if (!without.reachable[b] || b == dominators.start || !mayBeDoorOfTwo[b] || InPocket(dominators, b, a)) continue;
-            int size = without.pocketSize[b] - dominators.pocketSize[b];
+        if (!doorsOfTwo.may[a]) continue;
+        ++nextMarked;   // past a
+        ComputeShutWithout(drawnGraph, drawnWeights, dominators.start, a, shutWithout);
+        for (int k = nextMarked; k < markedCount; ++k) {
+            std::int16_t b = marked[k];
+            if (!shutWithout.reachable[b] || AtOrAbove(dominators, b, a)) continue;
+            int size = shutWithout.shut[b] - dominators.pocketSize[b];
             if (size >= 1 && size <= maxSize) candidates[count++] = PocketEntry {a, b, static_cast<std::int16_t>(size)};
         }
     }
@@ -149,15 +315,24 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
 //    then shut by the other's doors, and none of it by one of them alone).
 void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors, int maxSize, bool nested,
                  PocketList& list) {
-    int count = CollectCandidates(graph, dominators, doors, maxSize);
     list.count = 0;
+    // With one door the rule of ListDoors decides, from the tree alone.
+    if (doors < 2) {
+        ListDoors(dominators, maxSize, nested, oneDoorList);
+        for (int i = 0; i < oneDoorList.count; ++i) {
+            std::int16_t door = oneDoorList.doors[i];
+            list.pockets[list.count++] = PocketEntry {door, 0, dominators.pocketSize[door]};
+        }
+        return;
+    }
+    int count = CollectCandidates(graph, dominators, maxSize);
     if (nested) {
         for (int i = 0; i < count; ++i) list.pockets[list.count++] = candidates[i];
         return;
     }
     for (int s = 0; s <= kMaxSector; ++s) {
         inListedSectors[s] = false;
-        for (auto& word : pairBits[s]) word = 0;
+        rowInUse[s] = false;
     }
     SortBySize(count);
     for (int k = 0; k < count; ++k) {

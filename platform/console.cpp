@@ -220,8 +220,10 @@ int FlushConsole() {
     return error;
 }
 
-ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
-    CheckBreak();
+namespace {
+
+// A write that fills the buffer, handed to standard output part by part.
+ZENTHORIA_PLAIN_LOOPS int WriteConsoleInParts(const char* bytes, std::size_t count) {
     while (count > 0) {
         if (outputLength == kOutputCapacity) {
             int error = FlushConsole();
@@ -234,6 +236,19 @@ ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
         bytes += part;
         count -= part;
     }
+    return 0;
+}
+
+}  // namespace
+
+// Most writes are a few bytes that fit: they are copied at once.
+ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
+    CheckBreak();
+    std::size_t length = outputLength;
+    if (count > kOutputCapacity - length) return WriteConsoleInParts(bytes, count);
+    char* to = outputBuffer + length;
+    for (std::size_t i = 0; i < count; ++i) to[i] = bytes[i];
+    outputLength = length + count;
     return 0;
 }
 

@@ -20,6 +20,18 @@ TEST(FormatDecimal, WritesEveryValueWithoutLeadingBlanks) {
         common::FormatDecimal(c.value, text);
         EXPECT_EQ(std::string(text.chars, text.length), c.text);
     }
+    // Every count of digits, at both ends, and every value a map holds.
+    common::DecimalText text;
+    for (long long power = 1; power <= LLONG_MAX / 10; power *= 10) {
+        for (long long value : {power - 1, power, power + 1, -power + 1, -power, -power - 1, power * 10 - 1, -power * 10 + 1}) {
+            common::FormatDecimal(value, text);
+            EXPECT_EQ(std::string(text.chars, text.length), std::to_string(value));
+        }
+    }
+    for (long long value = -40000; value <= 40000; ++value) {
+        common::FormatDecimal(value, text);
+        ASSERT_EQ(std::string(text.chars, text.length), std::to_string(value));
+    }
 }
 
 TEST(Message, QuotesStrayBytesAndNeverOverflows) {

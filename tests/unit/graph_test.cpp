@@ -42,6 +42,12 @@ graph::DoorList doorList;
 graph::PocketList pocketList;
 graph::Pocket thePocket;
 graph::Course theCourse;
+graph::Dominators withoutOne;
+graph::DoorsOfTwo doorsOfTwo;
+graph::ExitGraph drawnGraph;
+graph::SectorWeights drawnWeights;
+graph::SectorWeights ones;
+graph::ShutSizes shutSizes;
 
 // ---------------------------------------------------------------------------
 // Maps
@@ -549,6 +555,11 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
             if (!pocket.sectors.empty()) all.push_back(pocket);
         }
     }
+    graph::FindDoorsOfTwo(theGraph, dominators, doorsOfTwo);
+    for (const PlainPocketOf& p : all) {
+        if (p.second == 0) continue;
+        EXPECT_TRUE(doorsOfTwo.may[p.first] && doorsOfTwo.may[p.second]) << "doors " << p.first << " " << p.second;
+    }
     for (int maxSize : {1, 2, 3, 5, 1000}) {
         for (bool nested : {false, true}) {
             SCOPED_TRACE("max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
@@ -606,14 +617,25 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
                 EXPECT_EQ(std::vector<int>(thePocket.unexplored, thePocket.unexplored + thePocket.unexploredCount),
                           plain.unexplored);
             }
-            // One door: the list of ListDoors.
+            // One door: the same rule over the pockets of one door alone,
+            // which is the list of ListDoors.
+            std::vector<std::pair<int, int>> expectedOne;
+            for (const PlainPocketOf& p : candidates) {
+                if (p.second != 0) continue;
+                bool inside = false;
+                for (const PlainPocketOf& q : candidates) inside = inside || (q.second == 0 && Inside(p, q));
+                if (nested || !inside) expectedOne.push_back({p.first, static_cast<int>(p.sectors.size())});
+            }
             graph::ListPockets(theGraph, dominators, 1, maxSize, nested, pocketList);
-            std::vector<int> oneDoor;
+            std::vector<std::pair<int, int>> oneDoor;
+            std::vector<int> oneDoorDoors;
             for (int i = 0; i < pocketList.count; ++i) {
                 EXPECT_EQ(pocketList.pockets[i].second, 0);
-                oneDoor.push_back(pocketList.pockets[i].first);
+                oneDoor.push_back({pocketList.pockets[i].first, pocketList.pockets[i].size});
+                oneDoorDoors.push_back(pocketList.pockets[i].first);
             }
-            EXPECT_EQ(oneDoor, Listed(maxSize, nested));
+            EXPECT_EQ(oneDoor, expectedOne);
+            EXPECT_EQ(oneDoorDoors, Listed(maxSize, nested));
         }
     }
 }
@@ -635,6 +657,87 @@ TEST(TwoDoors, MatchTheDefinitionOnSmallDeepMaps) {
         maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, n)), source, theUniverse);
         ReadPlainExits();
         CheckTwoDoorsAgainstDefinition(theUniverse.dockSector, n);
+    }
+}
+
+// A door of two below the top of its branch: 1 leads to 2 and 6, 2 to 3
+// alone, 3 to 4 and 5, and 4, 5 and 6 all lead to 7. The doors 3 and 6 shut
+// 7 together, as 2 and 6 do; 3 lies below 2 in the tree and dominates both
+// of the branch's sectors with an exit to 7. The pocket of 3 alone lies in
+// that of 2.
+TEST(TwoDoors, ADoorBelowTheTopOfItsBranch) {
+    SetMap({{1, {2, 6}}, {2, {3}}, {3, {4, 5}}, {4, {7}}, {5, {7}}, {6, {7}}, {7, {1}}});
+    CheckTwoDoorsAgainstDefinition(1, 7);
+    graph::ListPockets(theGraph, dominators, 2, 100, false, pocketList);
+    std::vector<std::pair<int, int>> got;
+    for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>> {{2, 0}, {2, 6}, {3, 6}}));
+}
+
+// With each sector taken away in turn, the full tree of
+// ComputeDominatorsWithout against the trees the pockets of two doors are
+// found with:
+//  - every door of a pocket of two doors (a sector whose removal lets
+//    another dominate more than before) is marked by FindDoorsOfTwo; the
+//    deep shape, where each sector has an exit from its dominator, has no
+//    such pocket, and none is marked there;
+//  - ComputeShutWithout with every weight 1 gives every sector its size in
+//    the full tree, and over the exit graph drawn together it gives every
+//    marked sector its size once a marked sector is taken away.
+void CheckTreesOfTwoDoors(int start, bool noneMarked) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    graph::FindDoorsOfTwo(theGraph, dominators, doorsOfTwo);
+    graph::DrawTogether(theGraph, dominators, doorsOfTwo, drawnGraph, drawnWeights);
+    for (auto& weight : ones.weight) weight = 1;
+    int doors = 0;
+    for (std::int16_t a = 0; a <= kMaxSector; ++a) {
+        if (noneMarked) {
+            EXPECT_FALSE(doorsOfTwo.may[a]) << "sector " << a;
+        }
+        if (a != 0 && (!dominators.reachable[a] || a == start)) continue;
+        graph::ComputeDominatorsWithout(theGraph, static_cast<std::int16_t>(start), a, withoutOne);
+        graph::ComputeShutWithout(theGraph, ones, static_cast<std::int16_t>(start), a, shutSizes);
+        bool door = false;
+        for (std::int16_t b = 1; b <= kMaxSector; ++b) {
+            ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "without " << a << ", sector " << b;
+            ASSERT_EQ(shutSizes.shut[b], withoutOne.pocketSize[b]) << "without " << a << ", sector " << b;
+            door = door || (a != 0 && withoutOne.reachable[b] && b != start && !graph::InPocket(dominators, b, a) &&
+                            withoutOne.pocketSize[b] > dominators.pocketSize[b]);
+        }
+        if (door) {
+            ++doors;
+            EXPECT_TRUE(doorsOfTwo.may[a]) << "sector " << a;
+        }
+        if (a == 0 || !doorsOfTwo.may[a]) continue;
+        graph::ComputeShutWithout(drawnGraph, drawnWeights, static_cast<std::int16_t>(start), a, shutSizes);
+        for (std::int16_t b = 1; b <= kMaxSector; ++b) {
+            if (!doorsOfTwo.may[b]) continue;
+            ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "drawn, without " << a << ", sector " << b;
+            ASSERT_EQ(shutSizes.shut[b], withoutOne.pocketSize[b]) << "drawn, without " << a << ", sector " << b;
+        }
+    }
+    if (noneMarked) {
+        EXPECT_EQ(doors, 0);
+    }
+}
+
+TEST(TwoDoors, TheirTreesMatchTheFullTreesOnGeneratedAndLargeRandomMaps) {
+    for (const ShapeCase& c : kShapes) {
+        for (std::uint64_t seed : {1u, 2u}) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            LoadGenerated(c.shape, seed);
+            bool deep = c.shape == mapgen::Shape::kDeep;
+            CheckTreesOfTwoDoors(graph::ChooseStart(theUniverse.dockSector, 0), deep);
+            CheckTreesOfTwoDoors(static_cast<int>(seed * 97), false);
+        }
+    }
+    maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(3, 100)), source, theUniverse);
+    CheckTreesOfTwoDoors(theUniverse.dockSector, true);
+    for (std::uint64_t seed : {4u, 8u, 12u}) {
+        SCOPED_TRACE("random seed " + std::to_string(seed));
+        SetRandomMap(seed, kMaxSector);
+        CheckTreesOfTwoDoors(graph::ChooseStart(theUniverse.dockSector, 0), false);
     }
 }
 
