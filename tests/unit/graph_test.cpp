@@ -1,15 +1,19 @@
 // The map graph: pockets of one and two doors against their definition (take
 // the doors away and see what the start no longer reaches), their
 // description and listing against plain searches, courses against a plain
-// breadth-first search and a brute-force tie check, and the Graphviz text of
-// one picture (tests/e2e/map_dot_render.sh renders pictures with dot).
+// breadth-first search and a brute-force tie check, and the Graphviz pictures
+// of pockets, one whole and many read back against the listing and the exits
+// (tests/e2e/map_dot_render.sh renders pictures with dot).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -663,8 +667,8 @@ void CheckCourse(int from, int to, bool tryAll) {
     if (!found) return;
     ASSERT_EQ(theCourse.jumps, expected) << from << " to " << to;
     std::vector<int> course(theCourse.sectors, theCourse.sectors + theCourse.jumps + 1);
-    EXPECT_EQ(course.front(), from);
-    EXPECT_EQ(course.back(), to);
+    EXPECT_EQ(theCourse.sectors[0], from);
+    EXPECT_EQ(theCourse.sectors[theCourse.jumps], to);
     for (std::size_t i = 0; i + 1 < course.size(); ++i) {
         std::vector<int> exits = PlainExits(course[i]);
         ASSERT_NE(std::find(exits.begin(), exits.end(), course[i + 1]), exits.end()) << from << " to " << to;
@@ -838,6 +842,27 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "  legend_from -> legend_notes [style=invis];\n"
         "}\n";
     EXPECT_EQ(DotText(), kExpected);
+}
+
+// The title names the map file as given; a quote, a backslash or a byte a
+// terminal does not show neither ends the DOT string nor reaches dot raw.
+TEST(PocketsDot, TheTitleKeepsAnyFileNameInItsString) {
+    SetRandomMap(7, 12);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ListPockets(theGraph, dominators, 2, 100, true, pocketList);
+    std::string text = DotText("my \"best\" map\\x\x01\xe9.dat");
+    std::string title = "  label=\"my \\\"best\\\" map\\\\x\\\\x01\\\\xe9.dat: " + std::to_string(pocketList.count) +
+                        (pocketList.count == 1 ? " pocket" : " pockets") + " from sector " +
+                        std::to_string(dominators.start) + " (the start), " + std::to_string(dominators.reachableCount) +
+                        (dominators.reachableCount == 1 ? " sector" : " sectors") + " reachable\";\n";
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "digraph pockets {\n" + title);
+    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot (graphviz) is not installed";
+    std::string base = testing::TempDir() + "graph_test_title_" + std::to_string(getpid());
+    std::ofstream(base + ".dot", std::ios::binary) << text;
+    EXPECT_EQ(std::system(("dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err").c_str()), 0);
+    EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
 }
 
 // The picture read back: each node with its attributes and the boxes open
