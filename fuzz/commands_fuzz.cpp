@@ -91,16 +91,17 @@ void RunCommands(const map_app::LoadedMap& map) {
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     for (bool nested : {false, true}) {
-        for (bool dot : {false, true}) {
-            request.nested = nested;
-            request.dot = dot;
-            map_app::RunPockets(programs::kMap, request, map);
+        for (int doors : {1, 2}) {
+            for (bool dot : {false, true}) {
+                request.nested = nested;
+                request.doors = doors;
+                request.dot = dot;
+                map_app::RunPockets(programs::kMap, request, map);
+            }
         }
-        request.dot = false;
-        request.doors = 2;
-        map_app::RunPockets(programs::kMap, request, map);
-        request.doors = 1;
     }
+    request.doors = 1;
+    request.dot = false;
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = 1;

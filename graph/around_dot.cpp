@@ -1,6 +1,6 @@
 // The Graphviz picture of the sectors around one sector: a row per jump, the
 // centre on top, the exits between them, on each sector what leads out of the
-// picture and into it, and the marks of the pockets picture.
+// picture and into it, and the marks the pockets picture shares.
 #include "common/console_out.h"
 #include "graph/dot_style.h"
 #include "graph/nearby.h"
@@ -8,30 +8,6 @@
 namespace graph {
 
 namespace {
-
-// The marks of this picture beside those of dot_style.h, each written once
-// and used for the sectors and in the legend.
-constexpr const char* kDeadEndStyle = "shape=box";
-constexpr const char* kDockStyle = "penwidth=2.5";
-
-// `text` inside a DOT string: a quote and a backslash escaped, and each byte
-// a terminal does not show written as \xNN, so that the title stays one line
-// of plain text.
-void WriteDotText(const common::Program& program, const char* text) {
-    constexpr const char* kHex = "0123456789abcdef";
-    for (const char* p = text; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\') {
-            char escaped[2] = {'\\', *p};
-            common::WriteChars(program, escaped, 2);
-        } else if (c < ' ' || c > '~') {
-            char shown[5] = {'\\', '\\', 'x', kHex[c >> 4], kHex[c & 15]};
-            common::WriteChars(program, shown, 5);
-        } else {
-            common::WriteChars(program, p, 1);
-        }
-    }
-}
 
 // Appends ", " before every attribute but the first.
 void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
@@ -55,10 +31,7 @@ void WriteSector(const common::Program& program, const SectorTable& sectors, con
     common::WriteNumber(program, s);
     common::WriteText(program, " [label=\"");
     common::WriteNumber(program, s);
-    if (notes.portClass != universe::kNoPort) {
-        common::WriteText(program, "\\nport ");
-        common::WriteNumber(program, notes.portClass);
-    }
+    WritePortLine(program, sectors[s]);
     if (notes.dock) common::WriteText(program, "\\ndock");
     if (out > 0 || in > 0) common::WriteText(program, "\\n");
     if (out > 0) {

@@ -1,10 +1,25 @@
-// The marks the Graphviz pictures share, each written once: a door, and a
-// sector with no exits recorded.
+// What the Graphviz pictures share, each written once: the marks of a door, a
+// dead end, a sector with no exits recorded and the dock, the line of a
+// sector's port, and text inside a DOT string.
 #pragma once
+
+#include "common/program.h"
+#include "universe/universe.h"
 
 namespace graph {
 
 constexpr const char* kDoorStyle = "shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"";
 constexpr const char* kUnexploredStyle = "style=dashed";
+constexpr const char* kDeadEndStyle = "shape=box";
+constexpr const char* kDockStyle = "penwidth=2.5";
+
+// `text` inside a DOT string: a quote and a backslash escaped, and each byte
+// a terminal does not show written as \xNN, so that a title stays one line
+// of plain text whatever the name it holds.
+void WriteDotText(const common::Program& program, const char* text);
+
+// "\nport 3" inside a node's label string, for a sector with a port; nothing
+// for one without.
+void WritePortLine(const common::Program& program, const universe::Sector& sector);
 
 }  // namespace graph

@@ -213,11 +213,14 @@ struct Course {
 bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Course& course);
 
 // Writes, through the console output with LF line ends, a Graphviz digraph of
-// the pockets whose doors are listed: one cluster per pocket, nested as the
-// pockets are, each door outside its own cluster, ways in and out in colours
-// of their own, unexplored sectors dashed, and a legend. Each node is declared
-// once, before the first edge; the order is fixed (sectors ascending).
-void WritePocketsDot(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
-                     const DoorList& doors);
+// the pockets of `list`, of one door or two: a title naming `mapName`, the
+// start and the count; each pocket a box labelled as its line of the listing
+// begins, below its doors, the boxes nested as the pockets are and packed in
+// rows; each sector drawn once, in one box, and each box naming its sectors
+// drawn in another; the exits inside the pockets, the ways in and out as
+// short stubs, on each door its entries not drawn, and a legend. Each node is
+// declared once, before the first edge; the order is fixed.
+void WritePocketsDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
+                     const ExitGraph& graph, const Dominators& dominators, const PocketList& list);
 
 }  // namespace graph

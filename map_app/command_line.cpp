@@ -559,12 +559,6 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         common::AppendText(explanation, kLongOptions[notTaken].name);
         UsageError(program, explanation);
     }
-    // The picture draws pockets of one door only.
-    if (request.dot && request.doors > 1) {
-        BeginError(explanation, command->name);
-        common::AppendText(explanation, ": --dot draws the pockets of one door only, not with --doors 2");
-        UsageError(program, explanation);
-    }
     int operands = given.operandCount - 1;
     if (operands < command->operandCount) {
         BeginError(explanation, command->name);

@@ -19,7 +19,6 @@ namespace map_app {
 namespace {
 
 graph::Dominators theDominators;
-graph::DoorList theDoors;
 graph::PocketList theList;
 graph::Pocket thePocket;
 graph::Course theCourse;
@@ -156,19 +155,15 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {
     std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
     graph::ComputeDominators(map.graph, start, theDominators);
-    int listed = 0;
+    graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theList);
     if (request.dot) {
-        graph::ListDoors(theDominators, request.maxSize, request.nested, theDoors);
-        graph::WritePocketsDot(program, map.universe.sectors, map.graph, theDominators, theDoors);
-        listed = theDoors.count;
+        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, theDominators, theList);
     } else {
-        graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theList);
         for (int i = 0; i < theList.count; ++i) {
             const graph::PocketEntry& entry = theList.pockets[i];
             graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second, thePocket);
             WritePocket(program, thePocket);
         }
-        listed = theList.count;
         WriteCount(program, theList.count, " pocket", " pockets");
         common::WriteText(program, " from sector ");
         common::WriteNumber(program, start);
@@ -178,7 +173,7 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
         WriteLineFeed(program);
     }
     common::FlushOutput(program);
-    return listed > 0 ? kStatusFound : kStatusNone;
+    return theList.count > 0 ? kStatusFound : kStatusNone;
 }
 
 int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map) {

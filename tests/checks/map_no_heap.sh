@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # zenthoria-map's own code allocates nothing on the heap: --version, a usage
-# error, the pockets of a maximal map (as text, nested, and as a picture), a
-# long course on it (also through via sectors and around avoided ones), the
-# nearest sectors of a kind, the sectors around one (as text and as a
-# picture), the map's figures, a map read with warnings and the check of both
-# maps make exactly as many allocation calls, counted by a preloaded library;
-# the counts are printed.
+# error, the pockets of a maximal map (as text, nested, and as pictures of
+# one door and of two), a long course on it (also through via sectors and
+# around avoided ones), the nearest sectors of a kind, the sectors around one
+# (as text and as a picture), the map's figures, a map read with warnings and
+# the check of both maps make exactly as many allocation calls, counted by a
+# preloaded library; the counts are printed.
 #   map_no_heap.sh PROGRAM ALLOC_COUNTER_LIBRARY MAPGEN
 set -u
 program=$1
@@ -38,6 +38,7 @@ run version 0 --version
 run usage 2 pockets --bogus max.dat
 run pockets 0 pockets --nested --max-size 1000 max.dat
 run picture 0 pockets --nested --dot max.dat
+run two-doors-picture 0 pockets --doors 2 --nested --dot max.dat
 run course 0 course max.dat 1 1000
 run ways 0 course --via 500 --via 2 --avoid 3,4 max.dat 1 1000
 run near 0 near --count 1000 --avoid 5 dead-ends max.dat 1

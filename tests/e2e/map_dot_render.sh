@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The pictures of zenthoria-map: on each map given and on generated maps of
-# every shape, with and without --nested (and on the corridors and worst maps
-# with every pocket, --max-size 1000), the --dot output is a digraph with LF
-# line ends that declares each node once, before the first edge; it renders
-# with `dot -Tsvg` without a word on standard error; it has the exit status of
-# the text listing; every door and sector the listing names is a node, and
-# each listed pocket's box carries the pocket's line as its label. The same
-# for the pictures of `around` at several sectors and depths, whose nodes are
-# exactly the sectors its lines list.
+# every shape, with one door and with two, with and without --nested (and on
+# the corridors and worst maps with every pocket, --max-size 1000), the --dot
+# output is a digraph with LF line ends that declares each node once, before
+# the first edge; it renders with `dot -Tsvg` without a word on standard
+# error; it has the exit status of the text listing; every door and sector the
+# listing names is a node, and each listed pocket's box carries the pocket's
+# line as its label. The pictures of the maximal map, plain and nested, come
+# out at most three times as wide as they are high, or as high as wide, and
+# small enough for a bitmap that dot need not scale down. The
+# same for the pictures of `around` at several sectors and depths, whose
+# nodes are exactly the sectors its lines list.
 #   map_dot_render.sh PROGRAM MAPGEN MAP...
 set -u
 program=$1
@@ -20,14 +23,17 @@ if ! command -v dot > /dev/null; then
   exit 1
 fi
 maps=("$@")
-for shape in maximal corridors worst; do
-  "$mapgen" "$shape" 7 > "$scratch/$shape.dat" || { echo "mapgen $shape failed"; exit 1; }
+# The maximal map is the one the benchmarks time.
+for shape in maximal corridors worst deep; do
+  seed=7
+  [ "$shape" = maximal ] && seed=1
+  "$mapgen" "$shape" "$seed" > "$scratch/$shape.dat" || { echo "mapgen $shape failed"; exit 1; }
   maps+=("$scratch/$shape.dat")
 done
 
 runs=()
 for map in "${maps[@]}"; do
-  runs+=("$map|" "$map|--nested")
+  runs+=("$map|" "$map|--nested" "$map|--doors 2" "$map|--doors 2 --nested")
 done
 runs+=("$scratch/corridors.dat|--max-size 1000" "$scratch/worst.dat|--max-size 1000 --nested")
 
@@ -65,8 +71,21 @@ for entry in "${runs[@]}"; do
       failed=1
       continue
     fi
+    # The picture of the maximal map fits a screen: neither side more than
+    # three times the other, and both within the 32767 pixels (at 96 to the
+    # inch) that dot draws bitmaps of without scaling them down.
+    case $what in
+      "maximal.dat (outermost)" | "maximal.dat --nested")
+        size=$(sed -n 's/^<svg width="\([0-9.]*\)pt" height="\([0-9.]*\)pt".*/\1 \2/p' "$scratch/svg")
+        if ! awk -v size="$size" 'BEGIN { split(size, s, " "); exit !(s[1] > 0 && s[2] > 0 && s[1] <= 3 * s[2] && s[2] <= 3 * s[1] &&
+                                                                    s[1] * 96 / 72 <= 32767 && s[2] * 96 / 72 <= 32767) }'; then
+          echo "$what: the picture is ${size:-of no size} points: more than three times as wide as high or as high as wide, or too large"
+          failed=1
+        fi
+        ;;
+    esac
     # The doors and sectors of the listing's pocket lines.
-    sed -n 's/^door \([0-9]*\): [^:]*: \(.*\)$/\1 \2/p' "$scratch/text" | tr ' ' '\n' | sort -u > "$scratch/listed"
+    sed -n 's/^doors* \([0-9 ]*\): [^:]*: \(.*\)$/\1 \2/p' "$scratch/text" | tr ' ' '\n' | sort -u > "$scratch/listed"
     sed -n 's|^<title>\([0-9][0-9]*\)</title>$|\1|p' "$scratch/svg" | sort -u > "$scratch/nodes"
     missing=$(comm -23 "$scratch/listed" "$scratch/nodes" | tr '\n' ' ')
     if [ -n "$missing" ]; then
@@ -77,9 +96,10 @@ for entry in "${runs[@]}"; do
       echo "$what: the listing names no sector although it exits with 0"
       failed=1
     fi
-    # Each pocket line's head ("door 8: 8 sectors, depth 8") labels a box.
-    sed -n 's/^\(door [0-9]*: [0-9]* sectors*, depth [0-9]*\):.*/\1/p' "$scratch/text" | sort > "$scratch/heads"
-    sed -n 's|^<text[^>]*>\(door [0-9]*: [0-9]* sectors*, depth [0-9]*\)</text>$|\1|p' "$scratch/svg" | sort > "$scratch/labels"
+    # Each pocket line's head ("door 8: 8 sectors, depth 8", "doors 2 3: ...")
+    # labels a box.
+    sed -n 's/^\(doors* [0-9 ]*: [0-9]* sectors*, depth [0-9]*\):.*/\1/p' "$scratch/text" | sort > "$scratch/heads"
+    sed -n 's|^<text[^>]*>\(doors* [0-9 ]*: [0-9]* sectors*, depth [0-9]*\)</text>$|\1|p' "$scratch/svg" | sort > "$scratch/labels"
     unlabelled=$(comm -23 "$scratch/heads" "$scratch/labels" | head -n 3 | tr '\n' ';')
     if [ -n "$unlabelled" ]; then
       echo "$what: listed but no box so labelled: $unlabelled"

@@ -1,15 +1,19 @@
 // The map graph: pockets of one and two doors against their definition (take
 // the doors away and see what the start no longer reaches), their
 // description and listing against plain searches, courses against a plain
-// breadth-first search and a brute-force tie check, and the Graphviz text of
-// one picture (tests/e2e/map_dot_render.sh renders pictures with dot).
+// breadth-first search and a brute-force tie check, and the Graphviz pictures
+// of pockets, one whole and many read back against the listing and the exits
+// (tests/e2e/map_dot_render.sh renders pictures with dot).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -766,8 +770,8 @@ void CheckCourse(int from, int to, bool tryAll) {
     if (!found) return;
     ASSERT_EQ(theCourse.jumps, expected) << from << " to " << to;
     std::vector<int> course(theCourse.sectors, theCourse.sectors + theCourse.jumps + 1);
-    EXPECT_EQ(course.front(), from);
-    EXPECT_EQ(course.back(), to);
+    EXPECT_EQ(theCourse.sectors[0], from);
+    EXPECT_EQ(theCourse.sectors[theCourse.jumps], to);
     for (std::size_t i = 0; i + 1 < course.size(); ++i) {
         std::vector<int> exits = PlainExits(course[i]);
         ASSERT_NE(std::find(exits.begin(), exits.end(), course[i + 1]), exits.end()) << from << " to " << to;
@@ -841,8 +845,8 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The picture of the listed doors, as the program writes it to stdout.
-std::string DotText() {
+// The picture of `pocketList`, as the program writes it to stdout.
+std::string DotText(const char* mapName = "branch.dat") {
     common::FlushOutput(programs::kMap);
     std::fflush(stdout);
     std::string path = testing::TempDir() + "graph_test_pockets_" + std::to_string(getpid()) + ".dot";
@@ -851,7 +855,7 @@ std::string DotText() {
     EXPECT_GE(file, 0);
     dup2(file, STDOUT_FILENO);
     close(file);
-    graph::WritePocketsDot(programs::kMap, theUniverse.sectors, theGraph, dominators, doorList);
+    graph::WritePocketsDot(programs::kMap, mapName, theUniverse.sectors, theGraph, dominators, pocketList);
     common::FlushOutput(programs::kMap);
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -861,10 +865,11 @@ std::string DotText() {
 }
 
 // The whole picture of the branching pocket with a way in, a way out and an
-// unexplored sector added, nested: door 41 is drawn inside cluster 40, beside
-// 42 and apart from its own cluster; 42 leads back to 41 and 41 to 42, one
-// edge both ways; 9 is unreachable and enters at 44; 44 leads out to 2; 42
-// has no exits recorded.
+// unexplored sector added, nested: door 41 is drawn inside box 40 and above
+// its own box, 43 inside 41's; each exit is written from the sector nearer
+// the door, a pair both ways as one edge; 9 is unreachable and enters at 44,
+// which leads out to 2: two stubs on 44; 42 has no exits recorded; door 40
+// names the start, which leads into it.
 TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
     SetMap({{1, {2, 3, 40}},
             {2, {3, 1}},
@@ -877,47 +882,372 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
             {9, {44}}});
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
     graph::ComputeDominators(theGraph, 1, dominators);
-    graph::ListDoors(dominators, 100, true, doorList);
+    graph::ListPockets(theGraph, dominators, 1, 100, true, pocketList);
     const char* kExpected =
         "digraph pockets {\n"
+        "  label=\"branch.dat: 3 pockets from sector 1 (the start), 8 sectors reachable\";\n"
+        "  labelloc=t;\n"
+        "  pack=24;\n"
+        "  packmode=\"array_tu2\";\n"
         "  node [shape=circle, fontsize=10];\n"
         "  edge [arrowsize=0.7, fontsize=10];\n"
-        "  2 [color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
-        "  9 [color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
-        "  40 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "  40 [label=\"40\\nfrom 1 (start)\", shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "  subgraph cluster_40 {\n"
         "    label=\"door 40: 4 sectors, depth 3\";\n"
+        "    labelloc=b;\n"
         "    41 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "    subgraph cluster_41 {\n"
         "      label=\"door 41: 3 sectors, depth 2\";\n"
+        "      labelloc=b;\n"
         "      42 [style=dashed];\n"
         "      43 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "      subgraph cluster_43 {\n"
         "        label=\"door 43: 1 sector, depth 1\";\n"
+        "        labelloc=b;\n"
         "        44;\n"
+        "        to_44 [label=\"to 2\", shape=plaintext, fontcolor=\"#2e6db0\"];\n"
+        "        from_44 [label=\"from 9\", shape=plaintext, fontcolor=\"#b03a2e\"];\n"
         "      }\n"
         "    }\n"
         "  }\n"
         "  subgraph cluster_legend {\n"
         "    label=\"legend\";\n"
-        "    legend_door [label=\"door\", shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
-        "    legend_sector [label=\"sector\"];\n"
+        "    legend_door [label=\"door\\nfrom 6, 7\", shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
+        "    legend_both [label=\"exits both ways\", shape=plaintext];\n"
+        "    legend_sector [label=\"sector\\nport 3\"];\n"
+        "    legend_one_way [label=\"one-way exit\", shape=plaintext];\n"
+        "    legend_dead_end [label=\"dead end\", shape=box];\n"
+        "    legend_to [label=\"to 1 (start)\", shape=plaintext, fontcolor=\"#2e6db0\"];\n"
+        "    legend_from [label=\"from 9\", shape=plaintext, fontcolor=\"#b03a2e\"];\n"
         "    legend_unexplored [label=\"no exits\\nrecorded\", style=dashed];\n"
-        "    legend_unreachable [label=\"unreachable\", color=\"#b03a2e\", fontcolor=\"#b03a2e\"];\n"
-        "    legend_outside [label=\"outside\", color=\"#2e6db0\", fontcolor=\"#2e6db0\"];\n"
+        "    legend_also [label=\"also 4\", shape=plaintext, fontcolor=\"#6b6b6b\"];\n"
+        "    legend_notes [shape=plaintext, label=\"a box: a pocket, its label at its foot, its doors above it\\l"
+        "from 6, 7 on a door: sectors that lead into it, not drawn\\l"
+        "port 3: a port of class 3\\l"
+        "to 1: a way out past the doors, to sector 1\\l"
+        "from 9: a way in from sector 9, which is unreachable\\l"
+        "also 4: sector 4 of the pocket, drawn in another box\\l"
+        "1 (start): sector 1, the start\\l\"];\n"
+        "    { rank=same; legend_dead_end; legend_unexplored; legend_also; }\n"
         "  }\n"
-        "  9 -> 44 [color=\"#b03a2e\"];\n"
         "  40 -> 41 [dir=both];\n"
         "  41 -> 42;\n"
         "  41 -> 43 [dir=both];\n"
         "  43 -> 44 [dir=both];\n"
-        "  44 -> 2 [color=\"#2e6db0\"];\n"
-        "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n"
-        "  legend_sector -> legend_unexplored [label=\"one-way exit\"];\n"
-        "  legend_unreachable -> legend_sector [label=\"way in\", color=\"#b03a2e\"];\n"
-        "  legend_sector -> legend_outside [label=\"way out past the door\", color=\"#2e6db0\"];\n"
+        "  44 -> to_44 [color=\"#2e6db0\"];\n"
+        "  44 -> from_44 [dir=back, color=\"#b03a2e\"];\n"
+        "  legend_door -> legend_both [dir=back];\n"
+        "  legend_both -> legend_sector;\n"
+        "  legend_sector -> legend_one_way [arrowhead=none];\n"
+        "  legend_one_way -> legend_dead_end;\n"
+        "  legend_sector -> legend_to [color=\"#2e6db0\"];\n"
+        "  legend_dead_end -> legend_from [dir=back, color=\"#b03a2e\"];\n"
+        "  legend_from -> legend_notes [style=invis];\n"
         "}\n";
     EXPECT_EQ(DotText(), kExpected);
+}
+
+// The title names the map file as given; a quote, a backslash or a byte a
+// terminal does not show neither ends the DOT string nor reaches dot raw.
+TEST(PocketsDot, TheTitleKeepsAnyFileNameInItsString) {
+    SetRandomMap(7, 12);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ListPockets(theGraph, dominators, 2, 100, true, pocketList);
+    std::string text = DotText("my \"best\" map\\x\x01\xe9.dat");
+    std::string title = "  label=\"my \\\"best\\\" map\\\\x\\\\x01\\\\xe9.dat: " + std::to_string(pocketList.count) +
+                        (pocketList.count == 1 ? " pocket" : " pockets") + " from sector " +
+                        std::to_string(dominators.start) + " (the start), " + std::to_string(dominators.reachableCount) +
+                        (dominators.reachableCount == 1 ? " sector" : " sectors") + " reachable\";\n";
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1), "digraph pockets {\n" + title);
+    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot (graphviz) is not installed";
+    std::string base = testing::TempDir() + "graph_test_title_" + std::to_string(getpid());
+    std::ofstream(base + ".dot", std::ios::binary) << text;
+    EXPECT_EQ(std::system(("dot -Tsvg " + base + ".dot -o " + base + ".svg 2>" + base + ".err").c_str()), 0);
+    EXPECT_EQ(ReadFile(base + ".err"), "") << "dot warned";
+    for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
+}
+
+// The picture read back: each node with its attributes and the boxes open
+// around its declaration, innermost last; each box's label; each edge.
+struct DotNode {
+    std::string attributes;
+    std::vector<std::string> boxes;
+};
+struct DotEdge {
+    std::string tail;
+    std::string head;
+    std::string attributes;
+};
+struct DotPicture {
+    std::string title;
+    std::map<std::string, DotNode> nodes;
+    std::map<std::string, int> declarations;
+    std::map<std::string, std::string> boxLabels;
+    std::map<std::string, int> boxes;
+    std::vector<DotEdge> edges;
+};
+
+DotPicture ReadDot(const std::string& text) {
+    DotPicture picture;
+    std::vector<std::string> open;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        line = line.substr(first);
+        if (line.rfind("subgraph cluster_", 0) == 0) {
+            open.push_back(line.substr(17, line.find(' ', 17) - 17));
+            ++picture.boxes[open.back()];
+        } else if (line == "}") {
+            if (!open.empty()) open.pop_back();
+        } else if (line.rfind("label=\"", 0) == 0) {
+            std::string label = line.substr(7, line.size() - 9);
+            if (open.empty()) {
+                picture.title = label;
+            } else {
+                picture.boxLabels[open.back()] = label;
+            }
+        } else if (line.find(" -> ") != std::string::npos) {
+            std::size_t arrow = line.find(" -> ");
+            std::size_t end = line.find_first_of(" ;", arrow + 4);
+            std::size_t bracket = line.find(" [");
+            picture.edges.push_back({line.substr(0, arrow), line.substr(arrow + 4, end - arrow - 4),
+                                     bracket == std::string::npos ? "" : line.substr(bracket + 2, line.size() - bracket - 4)});
+        } else if ((line[0] != '{' && line.find('=') == std::string::npos) || line.find(" [") != std::string::npos) {
+            std::size_t end = line.find_first_of(" ;");
+            std::string name = line.substr(0, end);
+            if (name == "node" || name == "edge") continue;
+            std::size_t bracket = line.find(" [");
+            ++picture.declarations[name];
+            picture.nodes[name] = {bracket == std::string::npos ? "" : line.substr(bracket + 2, line.size() - bracket - 4), open};
+        }
+    }
+    return picture;
+}
+
+// The quoted value of attribute `name` in `attributes`; "" when absent.
+std::string Attribute(const std::string& attributes, const std::string& name) {
+    std::size_t at = attributes.rfind(name + "=\"", 0) == 0 ? 0 : attributes.find(", " + name + "=\"");
+    if (at == std::string::npos) return "";
+    std::size_t begin = attributes.find('"', at) + 1;
+    return attributes.substr(begin, attributes.find('"', begin) - begin);
+}
+
+// The sectors a label names after `lead` ("from ", "to ", "also "), the lines
+// joined; " (start)" after the start alone; `more` takes the count of "+3
+// more". Returns nothing when the label does not name any.
+std::vector<int> NamesIn(std::string label, const std::string& lead, int start, int& more) {
+    more = 0;
+    std::vector<int> names;
+    std::size_t at = label.find(lead);
+    if (at == std::string::npos || (at > 0 && label.compare(at - 2, 2, "\\n") != 0)) return names;
+    std::string rest = label.substr(at + lead.size());
+    for (std::size_t breakAt; (breakAt = rest.find("\\n")) != std::string::npos;) rest.replace(breakAt, 2, " ");
+    std::istringstream words(rest);
+    std::string word;
+    while (words >> word) {
+        if (word == "(start),") word = "(start)";
+        if (word == "(start)") {
+            EXPECT_EQ(names.empty() ? -1 : names.back(), start) << label;
+        } else if (word[0] == '+') {
+            more = std::stoi(word.substr(1));
+            words >> word;
+            EXPECT_EQ(word, "more") << label;
+        } else {
+            names.push_back(std::stoi(word));
+        }
+    }
+    return names;
+}
+
+// The names a stub or a door shows: the first six, and how many more.
+void ExpectNamed(const std::vector<int>& expected, const std::string& label, const std::string& lead, int start,
+                 const std::string& what) {
+    int more = 0;
+    std::vector<int> named = NamesIn(label, lead, start, more);
+    std::vector<int> first(expected.begin(), expected.begin() + std::min<std::ptrdiff_t>(6, static_cast<std::ptrdiff_t>(expected.size())));
+    EXPECT_EQ(named, first) << what << ": " << label;
+    EXPECT_EQ(more, std::max(0, static_cast<int>(expected.size()) - 6)) << what << ": " << label;
+}
+
+// The picture of the list for `doors`, `maxSize` and `nested`, read back and
+// checked against the listing and the exits themselves: every door and
+// sector of a listed pocket declared once, and nothing else numbered; each
+// box labelled as the pocket's line begins, holding sectors of its pocket
+// alone and naming the rest of them as drawn elsewhere, never its doors;
+// every exit between the doors and sectors of one listed pocket drawn once
+// as an edge, and no other; every other exit of a drawn sector on its stub,
+// every way in from an unreachable sector on the stub of the sector it
+// enters, and on each door every entry shown in neither way; the marks of
+// each sector.
+void CheckPicture(int doors, int maxSize, bool nested) {
+    SCOPED_TRACE("doors " + std::to_string(doors) + ", max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
+    graph::ListPockets(theGraph, dominators, doors, maxSize, nested, pocketList);
+    DotPicture picture = ReadDot(DotText("map.dat"));
+    const int start = dominators.start;
+    EXPECT_EQ(picture.title, "map.dat: " + std::to_string(pocketList.count) + (pocketList.count == 1 ? " pocket" : " pockets") +
+                                 " from sector " + std::to_string(start) + " (the start), " +
+                                 std::to_string(dominators.reachableCount) +
+                                 (dominators.reachableCount == 1 ? " sector reachable" : " sectors reachable"));
+    std::set<std::pair<int, int>> insideExits;
+    std::set<int> drawn, inBoxes, doorSet;
+    for (int i = 0; i < pocketList.count; ++i) {
+        const graph::PocketEntry& entry = pocketList.pockets[i];
+        graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, entry.first, entry.second, thePocket);
+        std::set<int> sectors(thePocket.sectors, thePocket.sectors + thePocket.size);
+        std::set<int> both = sectors;
+        both.insert(entry.first);
+        if (entry.second != 0) both.insert(entry.second);
+        for (int x : both) {
+            for (int to : PlainExits(x)) {
+                if (sectors.count(to) != 0 || (sectors.count(x) != 0 && both.count(to) != 0)) insideExits.insert({x, to});
+            }
+        }
+        drawn.insert(both.begin(), both.end());
+        inBoxes.insert(sectors.begin(), sectors.end());
+        doorSet.insert(entry.first);
+        if (entry.second != 0) doorSet.insert(entry.second);
+
+        std::string name = std::to_string(entry.first) + (entry.second != 0 ? "_" + std::to_string(entry.second) : "");
+        SCOPED_TRACE("box " + name);
+        EXPECT_EQ(picture.boxes[name], 1);
+        std::string head = (entry.second != 0 ? "doors " + std::to_string(entry.first) + " " + std::to_string(entry.second)
+                                              : "door " + std::to_string(entry.first)) +
+                           ": " + std::to_string(thePocket.size) + (thePocket.size == 1 ? " sector" : " sectors") +
+                           ", depth " + std::to_string(thePocket.depth);
+        EXPECT_EQ(picture.boxLabels[name], head);
+        std::set<int> within;
+        for (const auto& [node, declared] : picture.nodes) {
+            if (std::isdigit(static_cast<unsigned char>(node[0])) != 0 &&
+                std::find(declared.boxes.begin(), declared.boxes.end(), name) != declared.boxes.end()) {
+                within.insert(std::stoi(node));
+            }
+        }
+        int more = 0;
+        std::vector<int> also;
+        if (picture.nodes.count("also_" + name) != 0) {
+            also = NamesIn(Attribute(picture.nodes["also_" + name].attributes, "label"), "also ", start, more);
+            EXPECT_FALSE(also.empty());
+        }
+        std::set<int> named = within;
+        for (int x : also) EXPECT_TRUE(named.insert(x).second) << x << " drawn in the box and named as elsewhere";
+        EXPECT_EQ(named, sectors);
+        EXPECT_EQ(within.count(entry.first) + within.count(entry.second), 0u) << "a door inside its own box";
+    }
+
+    std::set<int> declared;
+    for (const auto& [node, count] : picture.declarations) {
+        EXPECT_EQ(count, 1) << node;
+        if (std::isdigit(static_cast<unsigned char>(node[0])) != 0) declared.insert(std::stoi(node));
+    }
+    EXPECT_EQ(declared, drawn);
+
+    // The edges between sectors, as exits.
+    std::multiset<std::pair<int, int>> drawnExits;
+    std::map<std::string, std::string> stubEdges;   // stub -> the sector it hangs from
+    for (const DotEdge& edge : picture.edges) {
+        if (edge.head.rfind("to_", 0) == 0 || edge.head.rfind("from_", 0) == 0) {
+            stubEdges[edge.head] = edge.tail;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(edge.tail[0])) == 0) continue;
+        if (edge.head.rfind("also_", 0) == 0 || edge.attributes.find("style=invis") != std::string::npos) continue;
+        int tail = std::stoi(edge.tail);
+        int head = std::stoi(edge.head);
+        bool both = edge.attributes.find("dir=both") != std::string::npos;
+        bool back = edge.attributes.find("dir=back") != std::string::npos;
+        if (both || !back) drawnExits.insert({tail, head});
+        if (both || back) drawnExits.insert({head, tail});
+    }
+    for (const auto& exit : drawnExits) {
+        EXPECT_EQ(drawnExits.count(exit), 1u) << exit.first << " -> " << exit.second;
+        EXPECT_EQ(insideExits.count(exit), 1u) << exit.first << " -> " << exit.second << " drawn, not inside a listed pocket";
+    }
+    for (const auto& exit : insideExits) {
+        EXPECT_EQ(drawnExits.count(exit), 1u) << exit.first << " -> " << exit.second << " inside, not drawn";
+    }
+
+    // The stubs and the marks of each sector.
+    for (int s : drawn) {
+        SCOPED_TRACE("sector " + std::to_string(s));
+        const std::string attributes = picture.nodes[std::to_string(s)].attributes;
+        const std::string label = Attribute(attributes, "label");
+        std::set<int> outs, ins, entries;
+        for (int to : PlainExits(s)) {
+            if (insideExits.count({s, to}) == 0) outs.insert(to);
+        }
+        for (int from = 1; from <= kMaxSector; ++from) {
+            const std::vector<int>& exits = PlainExits(from);
+            if (std::find(exits.begin(), exits.end(), s) == exits.end()) continue;
+            bool unreachable = !dominators.reachable[from];
+            if (unreachable && inBoxes.count(s) != 0) {
+                ins.insert(from);
+            } else if (insideExits.count({from, s}) == 0 && inBoxes.count(from) == 0) {
+                entries.insert(from);
+            }
+        }
+        for (const auto& [lead, expected] : {std::pair<std::string, std::set<int>> {"to ", outs}, {"from ", ins}}) {
+            std::string stub = (lead == "to " ? "to_" : "from_") + std::to_string(s);
+            bool shown = inBoxes.count(s) != 0 && !expected.empty();
+            ASSERT_EQ(picture.nodes.count(stub), shown ? 1u : 0u) << stub;
+            ASSERT_EQ(stubEdges.count(stub), shown ? 1u : 0u) << stub;
+            if (!shown) continue;
+            EXPECT_EQ(stubEdges[stub], std::to_string(s));
+            ExpectNamed(std::vector<int>(expected.begin(), expected.end()), Attribute(picture.nodes[stub].attributes, "label"),
+                        lead, start, stub);
+        }
+        if (doorSet.count(s) != 0) {
+            EXPECT_NE(attributes.find("doubleoctagon"), std::string::npos);
+            ExpectNamed(std::vector<int>(entries.begin(), entries.end()), label, "from ", start, "door");
+        } else {
+            EXPECT_EQ(attributes.find("shape=box") != std::string::npos,
+                      std::set<int>(PlainExits(s).begin(), PlainExits(s).end()).size() == 1);
+        }
+        EXPECT_EQ(attributes.find("style=dashed") != std::string::npos, theUniverse.sectors[s].exitCount == 0);
+        int port = theUniverse.sectors[s].portClass;
+        EXPECT_EQ(label.find("\\nport ") != std::string::npos, port != universe::kNoPort);
+        if (port != universe::kNoPort) {
+            EXPECT_NE(label.find("\\nport " + std::to_string(port)), std::string::npos);
+        }
+    }
+}
+
+void CheckPictures() {
+    for (int doors : {1, 2}) {
+        for (bool nested : {false, true}) {
+            for (int maxSize : {100, 3}) CheckPicture(doors, maxSize, nested);
+        }
+    }
+}
+
+TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnRandomMaps) {
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        int n = 6 + static_cast<int>(seed % 30) + (seed % 7 == 0 ? 40 : 0);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
+        graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+        CheckPictures();
+    }
+}
+
+TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnDeepAndMaximalMaps) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        int n = seed % 2 == 0 ? 80 : 30;
+        SCOPED_TRACE("deep seed " + std::to_string(seed) + ", " + std::to_string(n) + " sectors");
+        maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, n)), source, theUniverse);
+        ReadPlainExits();
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
+        graph::ComputeDominators(theGraph, theUniverse.dockSector, dominators);
+        CheckPictures();
+    }
+    SCOPED_TRACE("maximal");
+    LoadGenerated(mapgen::Shape::kMaximal, 1);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    CheckPictures();
 }
 
 }  // namespace

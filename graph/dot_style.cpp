@@ -1,0 +1,30 @@
+// Text the Graphviz pictures share.
+#include "graph/dot_style.h"
+
+#include "common/console_out.h"
+
+namespace graph {
+
+void WriteDotText(const common::Program& program, const char* text) {
+    constexpr const char* kHex = "0123456789abcdef";
+    for (const char* p = text; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            char escaped[2] = {'\\', *p};
+            common::WriteChars(program, escaped, 2);
+        } else if (c < ' ' || c > '~') {
+            char shown[5] = {'\\', '\\', 'x', kHex[c >> 4], kHex[c & 15]};
+            common::WriteChars(program, shown, 5);
+        } else {
+            common::WriteChars(program, p, 1);
+        }
+    }
+}
+
+void WritePortLine(const common::Program& program, const universe::Sector& sector) {
+    if (sector.portClass == universe::kNoPort) return;
+    common::WriteText(program, "\\nport ");
+    common::WriteNumber(program, sector.portClass);
+}
+
+}  // namespace graph
