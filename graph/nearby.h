@@ -25,6 +25,11 @@ inline bool HasExitTo(const ExitGraph& graph, std::int16_t from, std::int16_t to
     return false;
 }
 
+// A sector is on the map when it has an exit or an exit leads to it.
+inline bool IsOnMap(const ExitGraph& graph, std::int16_t s) {
+    return universe::IsValidSector(s) && (ExitsOf(graph, s) > 0 || EntriesOf(graph, s) > 0);
+}
+
 // A dead end has exactly one exit.
 inline bool IsDeadEnd(const ExitGraph& graph, std::int16_t s) { return ExitsOf(graph, s) == 1; }
 

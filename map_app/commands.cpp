@@ -125,17 +125,11 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s) {
     named.sectors[named.count++] = s;
 }
 
-bool OnMap(const LoadedMap& map, std::int16_t s) {
-    const graph::ExitGraph& graph = map.graph;
-    return universe::IsValidSector(s) &&
-           (graph.exitStart[s + 1] > graph.exitStart[s] || graph.entryStart[s + 1] > graph.entryStart[s]);
-}
-
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map) {
     common::Message warning;
     for (int i = 0; i < request.named.count; ++i) {
         const std::int16_t s = request.named.sectors[i];
-        if (OnMap(map, s)) continue;
+        if (graph::IsOnMap(map.graph, s)) continue;
         common::ClearMessage(warning);
         common::AppendText(warning, "sector ");
         common::AppendNumber(warning, s);
@@ -143,7 +137,7 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
         common::Explain(program, warning);
     }
     const std::int16_t dock = map.universe.dockSector;
-    if (startAtDock && universe::IsValidSector(dock) && !OnMap(map, dock)) {
+    if (startAtDock && universe::IsValidSector(dock) && !graph::IsOnMap(map.graph, dock)) {
         common::ClearMessage(warning);
         common::AppendText(warning, "sector ");
         common::AppendNumber(warning, dock);

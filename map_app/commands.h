@@ -119,10 +119,6 @@ void LoadMap(const common::Program& program, const char* name, LoadedMap& map);
 // The same from a source already opened.
 void ReadMap(universe::TextSource& source, LoadedMap& map);
 
-// True when the map has a sector `s`: one with an exit, or one an exit leads
-// to.
-bool OnMap(const LoadedMap& map, std::int16_t s);
-
 // After the load, for every command: "sector S is not on this map" on
 // standard error for each named sector not on the map, in the order named;
 // then, when `startAtDock` (the command starts from the start and no --from

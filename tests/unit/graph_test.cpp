@@ -85,14 +85,7 @@ void LoadGenerated(mapgen::Shape shape, std::uint64_t seed) {
     ReadPlainExits();
 }
 
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return state >> 33;
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
-};
+using maptest::Rng;
 
 // A random map on sectors 1 to `n`: one-way and two-way exits, repeated exits,
 // slots holding no sector number (0, negative, above 1000), sectors with no

@@ -216,13 +216,7 @@ TEST(MapLines, EveryRecordOfAGeneratedMapHasItsLineWithRepeatsToo) {
     }
 }
 
-struct Rng {
-    std::uint64_t state;
-    int Below(int bound) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(bound));
-    }
-};
+using maptest::Rng;
 
 // A map full of faults on sectors 1 to `n`: repeated listings, exits that are
 // no sector number, listed twice, to the sector itself, to sectors never

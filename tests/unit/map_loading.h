@@ -2,6 +2,7 @@
 // a map's text loaded into a table from memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/program.h"
@@ -34,5 +35,15 @@ inline void LoadMapText(const common::Program& program, const std::string& text,
                                "generated", source);
     universe::ReadDataSource(source, into, lines);
 }
+
+// The random numbers of the tests' random maps: the same for the same seed.
+struct Rng {
+    std::uint64_t state;
+    std::uint64_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    }
+    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+};
 
 }  // namespace maptest

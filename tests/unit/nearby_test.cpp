@@ -73,14 +73,7 @@ void ReadPlain() {
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
 }
 
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return state >> 33;
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
-};
+using maptest::Rng;
 
 // A random map on sectors 1 to `n`: one-way and two-way exits, exits listed
 // twice, exits to the sector itself, slots holding no sector number, sectors
