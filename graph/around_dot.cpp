@@ -102,18 +102,10 @@ void WriteLegend(const common::Program& program) {
     common::WriteText(program, "  subgraph cluster_legend {\n");
     common::WriteText(program, "    label=\"legend\";\n");
     common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\\nout 2, in 1\"];\n");
-    common::WriteText(program, "    legend_door [label=\"door\", ");
-    common::WriteText(program, kDoorStyle);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_dead_end [label=\"dead end\", ");
-    common::WriteText(program, kDeadEndStyle);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_unexplored [label=\"no exits\\nrecorded\", ");
-    common::WriteText(program, kUnexploredStyle);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_dock [label=\"dock\", ");
-    common::WriteText(program, kDockStyle);
-    common::WriteText(program, "];\n");
+    WriteLegendNode(program, "legend_door", "door", kDoorStyle);
+    WriteLegendNode(program, "legend_dead_end", "dead end", kDeadEndStyle);
+    WriteLegendNode(program, "legend_unexplored", "no exits\\nrecorded", kUnexploredStyle);
+    WriteLegendNode(program, "legend_dock", "dock", kDockStyle);
     common::WriteText(program, "    legend_counts [shape=plaintext, label=\"port 3: a port of class 3\\l"
                                "out 2: exits to 2 sectors not shown\\lin 1: entries from 1 sector not shown\\l\"];\n");
     common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_dock; }\n");

@@ -672,27 +672,15 @@ void WriteStubEdges(const common::Program& program, const ExitGraph& graph, std:
 void WriteLegend(const common::Program& program) {
     common::WriteText(program, "  subgraph cluster_legend {\n");
     common::WriteText(program, "    label=\"legend\";\n");
-    common::WriteText(program, "    legend_door [label=\"door\\nfrom 6, 7\", ");
-    common::WriteText(program, kDoorStyle);
-    common::WriteText(program, "];\n");
+    WriteLegendNode(program, "legend_door", "door\\nfrom 6, 7", kDoorStyle);
     common::WriteText(program, "    legend_both [label=\"exits both ways\", shape=plaintext];\n");
     common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\"];\n");
     common::WriteText(program, "    legend_one_way [label=\"one-way exit\", shape=plaintext];\n");
-    common::WriteText(program, "    legend_dead_end [label=\"dead end\", ");
-    common::WriteText(program, kDeadEndStyle);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_to [label=\"to 1 (start)\", ");
-    common::WriteText(program, kWayOutStub);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_from [label=\"from 9\", ");
-    common::WriteText(program, kWayInStub);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_unexplored [label=\"no exits\\nrecorded\", ");
-    common::WriteText(program, kUnexploredStyle);
-    common::WriteText(program, "];\n");
-    common::WriteText(program, "    legend_also [label=\"also 4\", ");
-    common::WriteText(program, kAlsoStyle);
-    common::WriteText(program, "];\n");
+    WriteLegendNode(program, "legend_dead_end", "dead end", kDeadEndStyle);
+    WriteLegendNode(program, "legend_to", "to 1 (start)", kWayOutStub);
+    WriteLegendNode(program, "legend_from", "from 9", kWayInStub);
+    WriteLegendNode(program, "legend_unexplored", "no exits\\nrecorded", kUnexploredStyle);
+    WriteLegendNode(program, "legend_also", "also 4", kAlsoStyle);
     common::WriteText(program, "    legend_notes [shape=plaintext, label=\""
                                "a box: a pocket, its label at its foot, its doors above it\\l"
                                "from 6, 7 on a door: sectors that lead into it, not drawn\\l"

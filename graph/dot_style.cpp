@@ -21,6 +21,16 @@ void WriteDotText(const common::Program& program, const char* text) {
     }
 }
 
+void WriteLegendNode(const common::Program& program, const char* name, const char* label, const char* style) {
+    common::WriteText(program, "    ");
+    common::WriteText(program, name);
+    common::WriteText(program, " [label=\"");
+    common::WriteText(program, label);
+    common::WriteText(program, "\", ");
+    common::WriteText(program, style);
+    common::WriteText(program, "];\n");
+}
+
 void WritePortLine(const common::Program& program, const universe::Sector& sector) {
     if (sector.portClass == universe::kNoPort) return;
     common::WriteText(program, "\\nport ");

@@ -18,6 +18,10 @@ constexpr const char* kDockStyle = "penwidth=2.5";
 // of plain text whatever the name it holds.
 void WriteDotText(const common::Program& program, const char* text);
 
+// `    name [label="label", style];`, a node of a legend: `label` as DOT text
+// already (\n and \l line ends), `style` the mark it shows.
+void WriteLegendNode(const common::Program& program, const char* name, const char* label, const char* style);
+
 // "\nport 3" inside a node's label string, for a sector with a port; nothing
 // for one without.
 void WritePortLine(const common::Program& program, const universe::Sector& sector);
