@@ -24,48 +24,53 @@ graph::Pocket thePocket;
 graph::Course theCourse;
 graph::SectorSet theAvoided;
 
+LineBuffer theLine;
+
 // "  <heading>: 7 -> 21, 9 -> 22", written only when there are pairs.
 void WritePairs(const common::Program& program, const char* heading, const graph::ExitPair* pairs, int count) {
     if (count == 0) return;
-    common::WriteText(program, "  ");
-    common::WriteText(program, heading);
-    common::WriteText(program, ": ");
+    LineBuffer& line = theLine;
+    AddText(program, line, "  ");
+    AddText(program, line, heading);
+    AddText(program, line, ": ");
     for (int i = 0; i < count; ++i) {
-        if (i > 0) common::WriteText(program, ", ");
-        common::WriteNumber(program, pairs[i].from);
-        common::WriteText(program, " -> ");
-        common::WriteNumber(program, pairs[i].to);
+        if (i > 0) AddText(program, line, ", ");
+        AddNumber(program, line, pairs[i].from);
+        AddText(program, line, " -> ");
+        AddNumber(program, line, pairs[i].to);
     }
-    WriteLineFeed(program);
+    EndLine(program, line);
 }
 
 void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
     bool two = pocket.secondDoor != 0;
-    common::WriteText(program, two ? "doors " : "door ");
-    common::WriteNumber(program, pocket.door);
+    LineBuffer& line = theLine;
+    AddText(program, line, two ? "doors " : "door ");
+    AddNumber(program, line, pocket.door);
     if (two) {
-        common::WriteText(program, " ");
-        common::WriteNumber(program, pocket.secondDoor);
+        AddText(program, line, " ");
+        AddNumber(program, line, pocket.secondDoor);
     }
-    common::WriteText(program, ": ");
-    WriteCount(program, pocket.size, " sector", " sectors");
-    common::WriteText(program, ", depth ");
-    common::WriteNumber(program, pocket.depth);
-    common::WriteText(program, ":");
+    AddText(program, line, ": ");
+    AddNumber(program, line, pocket.size);
+    AddText(program, line, pocket.size == 1 ? " sector" : " sectors");
+    AddText(program, line, ", depth ");
+    AddNumber(program, line, pocket.depth);
+    AddText(program, line, ":");
     for (int i = 0; i < pocket.size; ++i) {
-        common::WriteText(program, " ");
-        common::WriteNumber(program, pocket.sectors[i]);
+        AddText(program, line, " ");
+        AddNumber(program, line, pocket.sectors[i]);
     }
-    WriteLineFeed(program);
+    EndLine(program, line);
     WritePairs(program, "way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
     WritePairs(program, two ? "way out past the doors" : "way out past the door", pocket.waysOut, pocket.wayOutCount);
     if (pocket.unexploredCount > 0) {
-        common::WriteText(program, "  no exits recorded:");
+        AddText(program, line, "  no exits recorded:");
         for (int i = 0; i < pocket.unexploredCount; ++i) {
-            common::WriteText(program, " ");
-            common::WriteNumber(program, pocket.unexplored[i]);
+            AddText(program, line, " ");
+            AddNumber(program, line, pocket.unexplored[i]);
         }
-        WriteLineFeed(program);
+        EndLine(program, line);
     }
 }
 

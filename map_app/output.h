@@ -1,12 +1,54 @@
 // What the commands' lines are made of: line ends, counted nouns, courses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "common/console_out.h"
+#include "common/numbers.h"
 #include "common/program.h"
 #include "graph/graph.h"
 
 namespace map_app {
 
 void WriteLineFeed(const common::Program& program);
+
+// A long line put together before it reaches the console, in pieces of up to
+// kLineCapacity bytes: a pocket's sectors, its ways out. The same bytes as
+// writing each piece, with one console write a piece of the line.
+constexpr std::size_t kLineCapacity = 4096;
+constexpr std::size_t kLongestAddition = 64;   // the most one AddText or AddNumber adds
+
+struct LineBuffer {
+    std::size_t length;
+    char        chars[kLineCapacity];
+};
+
+inline void HandOnIfFull(const common::Program& program, LineBuffer& line) {
+    if (line.length > kLineCapacity - kLongestAddition) {
+        common::WriteChars(program, line.chars, line.length);
+        line.length = 0;
+    }
+}
+
+// `text`, at most kLongestAddition characters.
+inline void AddText(const common::Program& program, LineBuffer& line, const char* text) {
+    HandOnIfFull(program, line);
+    for (const char* p = text; *p != '\0'; ++p) line.chars[line.length++] = *p;
+}
+
+inline void AddNumber(const common::Program& program, LineBuffer& line, long long value) {
+    HandOnIfFull(program, line);
+    line.length += common::FormatDecimalInto(value, line.chars + line.length);
+}
+
+// The line's last piece and its LF.
+inline void EndLine(const common::Program& program, LineBuffer& line) {
+    HandOnIfFull(program, line);
+    line.chars[line.length++] = '\n';
+    common::WriteChars(program, line.chars, line.length);
+    line.length = 0;
+}
 
 // "1 sector", "4 sectors".
 void WriteCount(const common::Program& program, long long count, const char* singular, const char* plural);

@@ -252,6 +252,18 @@ ZENTHORIA_PLAIN_LOOPS int WriteConsole(const char* bytes, std::size_t count) {
     return 0;
 }
 
+char* ConsoleRoom(std::size_t count, int& osError) {
+    CheckBreak();
+    osError = 0;
+    if (count > kOutputCapacity - outputLength) {
+        osError = FlushConsole();
+        if (osError != 0) return nullptr;
+    }
+    return outputBuffer + outputLength;
+}
+
+void KeepConsoleBytes(std::size_t count) { outputLength += count; }
+
 int WriteConsoleLineEnd() {
     int error = WriteConsole("\r\n", 2);
     if (error != 0) return error;

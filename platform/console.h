@@ -27,6 +27,17 @@ void SetUpFilterSignals();
 // A break recorded since the last console operation ends the program here.
 int WriteConsole(const char* bytes, std::size_t count);
 
+// The same as WriteConsole without the copy: room for `count` bytes (at most
+// the console buffer's capacity) at the end of the screen output, for the
+// caller to fill in place and then keep with KeepConsoleBytes. Returns null,
+// with the errno in `osError`, when the output could not be flushed to make
+// the room. A break recorded since the last console operation ends the
+// program here.
+char* ConsoleRoom(std::size_t count, int& osError);
+// Keeps the first `count` bytes written at ConsoleRoom's place, at most the
+// room asked for.
+void KeepConsoleBytes(std::size_t count);
+
 // Writes CR LF; on a terminal the line is shown at once.
 int WriteConsoleLineEnd();
 

@@ -34,6 +34,18 @@ TEST(FormatDecimal, WritesEveryValueWithoutLeadingBlanks) {
     }
 }
 
+// The quick path for 0 to 9999 writes what the digit-by-digit one writes, on
+// either side of each of its bounds.
+TEST(FormatDecimal, TheQuickPathAgreesWithThePlainOne) {
+    for (long long value = -200; value <= 20000; ++value) {
+        char quick[sizeof(common::DecimalText::chars)];
+        char plain[sizeof(common::DecimalText::chars)];
+        const std::size_t quickLength = common::FormatDecimalInto(value, quick);
+        const std::size_t plainLength = common::FormatDecimalPlain(value, plain);
+        ASSERT_EQ(std::string(quick, quickLength), std::string(plain, plainLength)) << value;
+    }
+}
+
 TEST(Message, QuotesStrayBytesAndNeverOverflows) {
     static common::Message message;
     common::ClearMessage(message);

@@ -613,4 +613,39 @@ TEST(Summary, FiguresAreTheMapsCountedDirectly) {
     }
 }
 
+// The lines of `pockets` are put together in pieces before they reach the
+// console: a pocket of 998 sectors and its 998 ways out make lines of some
+// 4 and 10 KB, which cross the pieces' bounds, and must still read as the
+// plain text does.
+TEST(Pockets, LinesLongerThanAPieceAreWrittenWhole) {
+    theUniverse = universe::Universe {};
+    universe::ResetUniverse(theUniverse);
+    auto set = [](int s, std::vector<int> exits) {
+        universe::Sector& sector = theUniverse.sectors[s];
+        sector.exitCount = static_cast<std::uint8_t>(exits.size());
+        for (std::size_t j = 0; j < exits.size(); ++j) sector.exits[j] = static_cast<std::int16_t>(exits[j]);
+    };
+    set(1, {2});
+    set(2, {1, 3});
+    for (int s = 3; s < kMaxSector; ++s) set(s, {s - 1, s + 1, 1});
+    set(kMaxSector, {kMaxSector - 1, 1});
+    theUniverse.dockSector = 1;
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+
+    std::string expected = "door 2: 998 sectors, depth 998:";
+    for (int s = 3; s <= kMaxSector; ++s) expected += " " + std::to_string(s);
+    expected += "\n  way out past the door: ";
+    for (int s = 3; s <= kMaxSector; ++s) expected += (s > 3 ? ", " : "") + std::to_string(s) + " -> 1";
+    expected += "\n1 pocket from sector 1, 1000 sectors reachable\n";
+
+    map_app::Request request;
+    map_app::ClearRequest(request);
+    request.mapName = "corridor.dat";
+    request.maxSize = kMaxSector;
+    int status = -1;
+    std::string written = Captured([&] { return map_app::RunPockets(programs::kMap, request, theMap); }, status);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(status, map_app::kStatusFound);
+}
+
 }  // namespace
