@@ -23,11 +23,11 @@ bool SameText(const LineText& text, const char* expected) {
 void NoteSectorRecord(MapReader& reader, std::int32_t s, long long line) {
     MapLines& lines = reader.lines;
     if (lines.firstSectors[s] == 0) {
-        lines.firstSectors[s] = line;
+        lines.firstSectors[s] = ToMapLine(line);
     } else {
         ReportRepeatedSector(reader, s, lines.firstSectors[s], line);
     }
-    lines.sectors[s] = line;
+    lines.sectors[s] = ToMapLine(line);
     lines.badExits[s] = 0;
 }
 
@@ -116,7 +116,7 @@ void ReadDockLine(MapReader& reader, std::int16_t& dockSector) {
     reader.dockLabelTookEnd = source.line != reader.dockLine;
     std::int32_t value = ReadNumber(source);
     reader.dockNumberLine = source.tokenLength == 0 ? 0 : source.tokenLine;
-    reader.lines.dock = reader.dockNumberLine;
+    reader.lines.dock = ToMapLine(reader.dockNumberLine);
     NoteDockLine(reader);
     EndFieldRead(source, Field::kDockSector, value);
     dockSector = static_cast<std::int16_t>(value);
@@ -143,7 +143,7 @@ void ReadNotes(MapReader& reader, NoteList& notes) {
             continue;
         }
         if (!InRange(Field::kNoteSector, sector)) StopOnNoteSector(reader, noteLine, sector);
-        reader.lines.notes[i] = noteLine;
+        reader.lines.notes[i] = ToMapLine(noteLine);
         Note& note = notes.items[i];
         note.sector = sector;
         note.text.length = 0;
@@ -161,7 +161,7 @@ void ReadPortList(MapReader& reader, PortList& ports) {
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
         SkipBlanks(source);
-        reader.lines.ports[i] = source.line;
+        reader.lines.ports[i] = ToMapLine(source.line);
         NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
         port.sector = static_cast<std::int16_t>(ReadField(source, Field::kPortSector));
@@ -187,7 +187,7 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
         ReportTotals(reader, sectorsRead, portsCounted);
         return;
     }
-    reader.lines.sectorMarker = markerLine;
+    reader.lines.sectorMarker = ToMapLine(markerLine);
     for (;;) {
         // Blanks alone after the last record (an empty last line, say) end
         // the table rather than begin a record.

@@ -13,14 +13,25 @@ namespace universe {
 
 struct LoadFindings;
 
+// A line of the map file as the tables keep it: in 32 bits, which hold the
+// lines of any map file short of some 40 GB; a line past them is kept as the
+// last they hold. The tables are read by both programs' loads, so they are
+// kept small.
+using MapLine = std::uint32_t;
+constexpr MapLine kLastMapLine = 0xffffffffu;
+
+inline MapLine ToMapLine(long long line) {
+    return line > static_cast<long long>(kLastMapLine) ? kLastMapLine : static_cast<MapLine>(line);
+}
+
 struct MapLines {
-    long long    dock;                        // the line the dock's number was read from; 0 when the data ended first
-    long long    sectorMarker;                // the line of the sector marker; 0 when that line is not the marker
-    long long    sectors[kMaxSector + 1];     // the line the standing record of s begins on: its last listing
-    long long    firstSectors[kMaxSector + 1];  // the line the first record of s begins on
+    MapLine      dock;                        // the line the dock's number was read from; 0 when the data ended first
+    MapLine      sectorMarker;                // the line of the sector marker; 0 when that line is not the marker
+    MapLine      sectors[kMaxSector + 1];     // the line the standing record of s begins on: its last listing
+    MapLine      firstSectors[kMaxSector + 1];  // the line the first record of s begins on
     std::uint8_t badExits[kMaxSector + 1];    // bit j - 1 set: exit slot j of the standing record held no sector number
-    long long    notes[kMaxNotes + 1];        // slots 1 to count: the note's line; 0 for a line without a sector number
-    long long    ports[kPortSlots];           // entries 1 to count: the line the entry's sector number stands on
+    MapLine      notes[kMaxNotes + 1];        // slots 1 to count: the note's line; 0 for a line without a sector number
+    MapLine      ports[kPortSlots];           // entries 1 to count: the line the entry's sector number stands on
     // Under common::LoadReport::kFindings, where the load records what it
     // finds (universe/findings.h); null under the other reports.
     LoadFindings* findings;

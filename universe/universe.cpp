@@ -23,11 +23,11 @@ void ResetUniverse(Universe& universe) {
 void ClearMapLines(MapLines& lines) {
     lines.dock = 0;
     lines.sectorMarker = 0;
-    for (long long& line : lines.sectors) line = 0;
-    for (long long& line : lines.firstSectors) line = 0;
+    for (MapLine& line : lines.sectors) line = 0;
+    for (MapLine& line : lines.firstSectors) line = 0;
     for (std::uint8_t& slots : lines.badExits) slots = 0;
-    for (long long& line : lines.notes) line = 0;
-    for (long long& line : lines.ports) line = 0;
+    for (MapLine& line : lines.notes) line = 0;
+    for (MapLine& line : lines.ports) line = 0;
 }
 
 }  // namespace universe
