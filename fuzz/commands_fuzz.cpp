@@ -37,7 +37,7 @@ graph::Neighbourhood theAround;
 graph::MapSummary theSummary;
 
 // The pockets from the dock (or sector 1), checked against the tree.
-void CheckPockets(const map_app::LoadedMap& map) {
+ZENTHORIA_NOT_STEERED void CheckPockets(const map_app::LoadedMap& map) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, 0);
     graph::ComputeDominators(map.graph, start, theDominators);
     for (bool nested : {false, true}) {
@@ -59,7 +59,7 @@ void CheckPockets(const map_app::LoadedMap& map) {
 
 // Courses and searches that avoid the sectors 2 and 500, the nearest sectors
 // of each kind, the sectors around the start, and the map's figures.
-void CheckSearches(const map_app::LoadedMap& map) {
+ZENTHORIA_NOT_STEERED void CheckSearches(const map_app::LoadedMap& map) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, 0);
     graph::ClearSectorSet(theAvoided);
     theAvoided.holds[2] = theAvoided.holds[500] = start != 2 && start != 500;
@@ -140,7 +140,7 @@ void RunCommands(const map_app::LoadedMap& map) {
 
 // Findings in file order, each on a line of the file. Where the data ends
 // early, the lines read after it (notes, the marker) stand on one line.
-void RequireInFileOrder(const universe::Finding* items, int count) {
+ZENTHORIA_NOT_STEERED void RequireInFileOrder(const universe::Finding* items, int count) {
     for (int i = 0; i < count; ++i) {
         fuzz::Require(items[i].line >= 1);
         if (i > 0) fuzz::Require(!universe::ComesBefore(items[i], items[i - 1]));

@@ -14,6 +14,15 @@
 
 namespace fuzz {
 
+// The checks below are the fuzzer's own, not the program's: they are left out
+// of the coverage the fuzzer steers by, which would otherwise trace each of
+// their comparisons over the whole table on every input.
+#if defined(__clang__)
+#define ZENTHORIA_NOT_STEERED __attribute__((no_sanitize("coverage")))
+#else
+#define ZENTHORIA_NOT_STEERED
+#endif
+
 // Any broken promise of the program ends the fuzzer with a crash report.
 inline void Require(bool holds) {
     if (!holds) std::abort();
@@ -22,7 +31,7 @@ inline void Require(bool holds) {
 // Every stored value lies in the range of its field. Slots start zeroed and
 // only ever receive valid values; after a complete load every counted slot is
 // filled (a stop may leave counted slots unfilled).
-inline void RequireUniverseInRange(const universe::Universe& u, bool loadComplete) {
+ZENTHORIA_NOT_STEERED inline void RequireUniverseInRange(const universe::Universe& u, bool loadComplete) {
     Require(u.dockSector >= 0 && u.dockSector <= universe::kMaxSector);
     Require(u.notes.count <= universe::kMaxNotes);
     for (int i = 1; i <= universe::kMaxNotes; ++i) {
@@ -47,7 +56,7 @@ inline void RequireUniverseInRange(const universe::Universe& u, bool loadComplet
 
 // The statistics agree with the table: every dead end is counted once, at a
 // length the walk can reach.
-inline void RequireStatsConsistent(const universe::Universe& u, const analysis::TrailStats& stats) {
+ZENTHORIA_NOT_STEERED inline void RequireStatsConsistent(const universe::Universe& u, const analysis::TrailStats& stats) {
     int deadEnds = 0;
     for (int s = 1; s <= universe::kMaxSector; ++s) deadEnds += analysis::IsDeadEnd(u.sectors[s]) ? 1 : 0;
     int counted = stats.trailCounts[0];
