@@ -17,9 +17,18 @@ unsigned char fileBuffer[kFileBufferSize];
 // A console line is delivered as its text and CR LF.
 unsigned char consoleBuffer[platform::kConsoleLineLength + 2];
 
+// Also finds the buffer's last CR that has a byte after it, looking back
+// from the end: a line that begins before it ends at or before it.
 void ResetPosition(TextSource& source, const unsigned char* bytes, std::size_t count) {
     source.next = bytes;
     source.end = bytes + count;
+    source.lastLineEnd = nullptr;
+    for (std::size_t after = count; after >= 2; --after) {
+        if (bytes[after - 2] == '\r') {
+            source.lastLineEnd = bytes + (after - 2);
+            break;
+        }
+    }
 }
 
 // Fetches more bytes into the source's buffer. Returns false when none remain.
@@ -91,6 +100,7 @@ void BeginSource(const common::Program& program, SourceKind kind, const char* na
     source.name = name;
     source.next = nullptr;
     source.end = nullptr;
+    source.lastLineEnd = nullptr;
     source.physicalEnd = false;
     source.osError = 0;
     source.badNumber = false;

@@ -42,6 +42,7 @@ struct TextSource {
     const char*          name;          // shown in explanations; the file name
     const unsigned char* next;          // read position within the buffered bytes
     const unsigned char* end;           // end of the buffered bytes
+    const unsigned char* lastLineEnd;   // the last buffered CR with a byte after it; null when there is none
     bool                 physicalEnd;   // no bytes remain beyond `end`
     int                  osError;       // errno of a failed read, else 0
     bool                 badNumber;     // the last ReadNumber met a malformed token
