@@ -109,7 +109,7 @@ void GatherAvoided(const Request& request, graph::SectorSet& avoided) {
 
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
-    map.lines.findings = &map.findings;
+    map.lines.findings = program.loadReport == common::LoadReport::kFindings ? &map.findings : nullptr;
     universe::LoadDataFile(program, name,
                            IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
                                                      : universe::NameOrigin::kCommandLine,
