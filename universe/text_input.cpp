@@ -40,7 +40,7 @@ bool Refill(TextSource& source) {
             break;
         case SourceKind::kFile: {
             std::size_t got = 0;
-            int error = platform::ReadBytes(source.descriptor, fileBuffer, kFileBufferSize, got);
+            int error = platform::ReadBytes(source.descriptor, source.readsMayWait, fileBuffer, kFileBufferSize, got);
             if (error != 0) {
                 source.osError = error;
             } else if (got > 0) {
@@ -97,6 +97,7 @@ void BeginSource(const common::Program& program, SourceKind kind, const char* na
     source.kind = kind;
     source.descriptor = -1;
     source.closesFile = true;
+    source.readsMayWait = true;
     source.name = name;
     source.next = nullptr;
     source.end = nullptr;
@@ -186,7 +187,7 @@ void OpenMemorySource(const common::Program& program, const unsigned char* bytes
 int OpenFileSource(const common::Program& program, const char* name, TextSource& source) {
     BeginSource(program, SourceKind::kFile, name, source);
     ResetPosition(source, fileBuffer, 0);
-    return platform::OpenForReading(name, source.descriptor);
+    return platform::OpenForReading(name, source.descriptor, source.readsMayWait);
 }
 
 void OpenStandardInputSource(const common::Program& program, const char* name, TextSource& source) {

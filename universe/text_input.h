@@ -39,6 +39,7 @@ struct TextSource {
     SourceKind           kind;
     int                  descriptor;    // open file (kFile)
     bool                 closesFile;    // CloseSource closes `descriptor`: not for standard input
+    bool                 readsMayWait;  // `descriptor` is not a regular file: a read may wait for data
     const char*          name;          // shown in explanations; the file name
     const unsigned char* next;          // read position within the buffered bytes
     const unsigned char* end;           // end of the buffered bytes
