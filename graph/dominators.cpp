@@ -44,7 +44,7 @@ std::int16_t weightOf[kMaxSector + 1];        // ComputeShutWithout: the weight 
 // walk goes back from a number to its parent, the one below it on the walk.
 std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
                                bool (&reachable)[kMaxSector + 1]) {
-    for (auto& place : discovery) place = 0;
+    for (std::int16_t& found : discovery) found = 0;
     std::int16_t number = 1;
     reachable[removed] = true;
     reachable[start] = true;

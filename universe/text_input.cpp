@@ -210,12 +210,34 @@ void CloseSource(TextSource& source) {
 }
 
 void ReadLineText(TextSource& source, int maxLength, LineText& text) {
-    text.length = 0;
-    unsigned char c = 0;
-    while (text.length < maxLength && text.length < kMaxLineLength && Peek(source, c) && c != '\r' && c != kCtrlZ) {
-        Take(source, c);
-        text.chars[text.length++] = static_cast<char>(c);
+    // The characters are taken in the buffer, as SkipToNextLine takes them;
+    // only an empty buffer goes through Refill.
+    const int limit = maxLength < kMaxLineLength ? maxLength : kMaxLineLength;
+    int length = 0;
+    while (length < limit) {
+        if (source.next == source.end && !Refill(source)) break;
+        const unsigned char* p = source.next;
+        const unsigned char* const end = source.end;
+        unsigned char last = source.lastTaken;
+        long long line = source.line;
+        bool atStop = false;
+        while (p != end && length < limit) {
+            unsigned char c = *p;
+            if (c == '\r' || c == kCtrlZ) {
+                atStop = true;
+                break;
+            }
+            ++p;
+            CountLineEnd(c, last, line);
+            last = c;
+            text.chars[length++] = static_cast<char>(c);
+        }
+        source.next = p;
+        source.lastTaken = last;
+        source.line = line;
+        if (atStop) break;
     }
+    text.length = static_cast<std::uint8_t>(length);
     StopOnReadFailure(source);
 }
 

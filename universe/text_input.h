@@ -96,6 +96,12 @@ bool AtEndOfData(TextSource& source);
 // Skips blanks, line ends included, stopping in front of the end of data.
 void SkipBlanks(TextSource& source);
 
+// True when the next character is in the buffer and is neither a blank nor
+// Ctrl-Z: SkipBlanks would skip nothing and AtEndOfData would say false, so a
+// reader at the start of a line may go on without either (a read that failed
+// has stopped the program already).
+inline bool AtTokenStart(const TextSource& source) { return source.next != source.end && !IsBlank(*source.next); }
+
 // Ends a number read: stops the program when the read failed, with the
 // operating system's error number, or with 106 for a malformed token. `what`
 // names what was being read.
