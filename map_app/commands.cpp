@@ -131,7 +131,7 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s) {
 }
 
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map) {
-    common::Message warning;
+    static common::Message warning;
     for (int i = 0; i < request.named.count; ++i) {
         const std::int16_t s = request.named.sectors[i];
         if (graph::IsOnMap(map.graph, s)) continue;
@@ -185,7 +185,7 @@ int RunCourse(const common::Program& program, const Request& request, const Load
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
         if (!graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse)) {
-            common::Message explanation;
+            static common::Message explanation;
             common::ClearMessage(explanation);
             common::AppendText(explanation, "no course from ");
             common::AppendNumber(explanation, from);

@@ -225,8 +225,8 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
 void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
     ClearMapLines(lines);
     if (lines.findings != nullptr) ClearFindings(*lines.findings);
-    // The reader's state, its note among it, lives as long as the load.
-    MapReader reader {source, lines, 0, 0, false, {}};
+    // The reader's state lives as long as the load.
+    MapReader reader {source, lines, 0, 0, false};
     ReadIdentifyingLine(reader);
     ReadDockLine(reader, universe.dockSector);
     ReadNotes(reader, universe.notes);
