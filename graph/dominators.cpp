@@ -10,18 +10,6 @@ namespace {
 
 using universe::kMaxSector;
 
-// A depth-first walk from the start, kept on an explicit stack: for each
-// sector whose exits are being followed below the one at the top, the
-// sector, the next of its exits to follow and the end of its exits (indices
-// into ExitGraph.exitTo).
-struct WalkFrame {
-    std::int16_t sector;
-    std::int16_t nextExit;
-    std::int16_t exitEnd;
-};
-
-WalkFrame walkStack[kMaxSector];
-
 // The computation works on preorder numbers of the walk from the start, 1 to
 // the number reachable; 0 stands for no number. Per number: its sector, its
 // parent on the walk, its semi-dominator, and in the forest of numbers
@@ -30,7 +18,7 @@ WalkFrame walkStack[kMaxSector];
 // for the balanced linking, the bucket of numbers whose semi-dominator it is,
 // and the immediate dominator.
 std::int16_t byDiscovery[kMaxSector + 1];
-std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; read for reachable sectors only
+std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; 0 for the sectors not reached
 std::int16_t walkParent[kMaxSector + 1];
 std::int16_t semi[kMaxSector + 1];
 std::int16_t ancestor[kMaxSector + 1];
@@ -41,27 +29,31 @@ std::int16_t bucketHead[kMaxSector + 1];      // 0 for an empty bucket
 std::int16_t bucketNext[kMaxSector + 1];
 std::int16_t idomOf[kMaxSector + 1];
 std::int16_t pathStack[kMaxSector];
-std::int16_t weightOf[kMaxSector + 1];        // ComputeShutWithout: the weight of each number's subtree
+// The depth-first walk from the start: per number, the next of its sector's
+// exits to follow once the walk is back at it (indices into ExitGraph.exitTo).
+std::int16_t nextExit[kMaxSector + 1];
 
 // The next free place in each sector's run of the tree's preorder.
 std::int16_t nextPlace[kMaxSector + 1];
+std::int16_t weightOf[kMaxSector + 1];        // ComputeShutWithout: the weight of each number's subtree
 
 // Numbers the sectors reachable from `start` without passing `removed` in
 // the order the walk discovers them, each with its parent on the walk; marks
 // them in `reachable`, all false before. Returns how many. The removed sector
-// is marked for the walk, so that one test skips it, and unmarked after.
+// is marked for the walk, so that one test skips it, and unmarked after. The
+// walk goes back from a number to its parent, the one below it on the walk.
 std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
                                bool (&reachable)[kMaxSector + 1]) {
+    for (std::int16_t& found : discovery) found = 0;
     std::int16_t number = 1;
-    int depth = 0;
     reachable[removed] = true;
     reachable[start] = true;
     discovery[start] = number;
     byDiscovery[number] = start;
     walkParent[number] = 0;
-    // The sector whose exits are followed, and its place among its exits,
-    // are held apart from the stack.
-    std::int16_t sector = start;
+    // The number whose exits are followed, and its place among its exits,
+    // are held apart from the tables.
+    std::int16_t current = number;
     std::int16_t next = graph.exitStart[start];
     std::int16_t end = graph.exitStart[start + 1];
     for (;;) {
@@ -69,20 +61,18 @@ std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::
             std::int16_t to = graph.exitTo[next++];
             if (reachable[to]) continue;
             reachable[to] = true;
-            std::int16_t parent = discovery[sector];
             discovery[to] = ++number;
             byDiscovery[number] = to;
-            walkParent[number] = parent;
-            walkStack[depth++] = WalkFrame {sector, next, end};
-            sector = to;
+            walkParent[number] = current;
+            nextExit[current] = next;
+            current = number;
             next = graph.exitStart[to];
             end = graph.exitStart[to + 1];
         }
-        if (depth == 0) break;
-        const WalkFrame& frame = walkStack[--depth];
-        sector = frame.sector;
-        next = frame.nextExit;
-        end = frame.exitEnd;
+        if (current == 1) break;
+        current = walkParent[current];
+        next = nextExit[current];
+        end = graph.exitStart[byDiscovery[current] + 1];
     }
     reachable[removed] = false;
     return number;
@@ -177,7 +167,7 @@ void ClearDominators(std::int16_t start, Dominators& dominators) {
 // The immediate dominators of the sectors reachable from `start` without
 // passing `removed` (a valid start other than `removed`), by preorder number
 // of the walk in idomOf, the start's 0; marks the sectors in `reachable`,
-// all false before, and returns how many. The removed sector is not marked,
+// all false before, and returns how many. The removed sector gets no number,
 // so the entries it gives are skipped with those of unreachable sectors.
 std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
                                      bool (&reachable)[kMaxSector + 1]) {
@@ -205,21 +195,30 @@ std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start,
     // the forest: its immediate dominator is p when no number on that path
     // has a smaller semi-dominator, else that of the number that has the
     // least, settled in the pass after.
+    //
+    // When the semi-dominator of w is its parent p, the path from p down to w
+    // holds w alone, and its immediate dominator is p at once.
     for (std::int16_t w = count; w >= 2; --w) {
         std::int16_t s = byDiscovery[w];
         std::int16_t least = w;
-        for (int e = graph.entryStart[s]; e < graph.entryStart[s + 1]; ++e) {
-            std::int16_t from = graph.entryFrom[e];
-            if (!reachable[from]) continue;
-            std::int16_t v = discovery[from];
+        // The end is read first: the forest's tables are 16-bit numbers too,
+        // which the compiler would otherwise read it again after each write.
+        const int entryEnd = graph.entryStart[s + 1];
+        for (int e = graph.entryStart[s]; e < entryEnd; ++e) {
+            std::int16_t v = discovery[graph.entryFrom[e]];
+            if (v == 0) continue;
             // A number below w is not in the forest yet: it counts as itself.
             std::int16_t met = v < w ? v : semi[Evaluate(v)];
             if (met < least) least = met;
         }
         semi[w] = least;
-        bucketNext[w] = bucketHead[semi[w]];
-        bucketHead[semi[w]] = w;
         std::int16_t p = walkParent[w];
+        if (least == p) {
+            idomOf[w] = p;
+        } else {
+            bucketNext[w] = bucketHead[least];
+            bucketHead[least] = w;
+        }
         Link(p, w);
         for (std::int16_t v = bucketHead[p]; v != 0; v = bucketNext[v]) {
             std::int16_t u = Evaluate(v);

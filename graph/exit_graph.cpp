@@ -7,60 +7,57 @@ namespace {
 
 using universe::kMaxSector;
 
-// The distinct valid exits of each sector in slot order, and the next free
-// place of each sector's run while a table is filled. lastFrom[t] is the last
-// sector found with an exit to t, so a repeated exit is seen in one look.
-std::int16_t slotExits[kMaxSector + 1][universe::kMaxExits];
-std::uint8_t slotExitCount[kMaxSector + 1];
-std::int16_t fillPlace[kMaxSector + 2];
+// The last sector found with an exit to t, so a sector number held by two
+// slots of one sector is seen in one look.
 std::int16_t lastFrom[kMaxSector + 1];
 
-// Turns the run lengths counted in fillPlace into run starts: start[s] and
-// fillPlace[s] both become the sum of the lengths before s, and
+// Turns the run lengths counted in `start` into the ends of the runs:
+// start[s] becomes the sum of the lengths up to s, s counted, and
 // start[kMaxSector + 1] the sum of them all.
-void PlaceRuns(std::int16_t (&start)[kMaxSector + 2]) {
+void EndRuns(std::int16_t (&start)[kMaxSector + 2]) {
     std::int16_t total = 0;
     start[0] = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
-        std::int16_t length = fillPlace[s];
+        total = static_cast<std::int16_t>(total + start[s]);
         start[s] = total;
-        fillPlace[s] = total;
-        total = static_cast<std::int16_t>(total + length);
     }
     start[kMaxSector + 1] = total;
 }
 
 }  // namespace
 
-// Two counting sorts and no comparison sort: the entries are filled from the
-// sectors in ascending order, so each sector's entries come out ascending,
-// and the exits are then filled from the entries in ascending order of the
-// sector entered, so each sector's exits come out ascending too.
+// Two counting sorts and no comparison sort, in the graph's own tables, each
+// run filled from its end back, which leaves its start where its end was.
+// The exits are first laid out in slot order, one sector's after another's;
+// the entries are filled from them in descending order of the sector they
+// leave, so each sector's entries come out ascending, and the exits are then
+// filled from the entries in descending order of the sector entered, so each
+// sector's exits come out ascending too.
 void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph) {
-    for (auto& count : fillPlace) count = 0;
+    for (auto& count : graph.entryStart) count = 0;
     for (auto& from : lastFrom) from = 0;
-    for (int s = 1; s <= kMaxSector; ++s) {
+    // The exits in slot order, the end of each sector's run in exitStart.
+    std::int16_t total = 0;
+    graph.exitStart[0] = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         const universe::Sector& sector = sectors[s];
-        int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
-        std::uint8_t count = 0;
+        const int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
         for (int j = 0; j < slots; ++j) {
-            std::int16_t to = sector.exits[j];
+            const std::int16_t to = sector.exits[j];
             if (!universe::IsValidSector(to) || lastFrom[to] == s) continue;
-            lastFrom[to] = static_cast<std::int16_t>(s);
-            slotExits[s][count++] = to;
-            ++fillPlace[to];
+            lastFrom[to] = s;
+            graph.exitTo[total++] = to;
+            ++graph.entryStart[to];
         }
-        slotExitCount[s] = count;
+        graph.exitStart[s] = total;
     }
-    PlaceRuns(graph.entryStart);
-    for (int s = 1; s <= kMaxSector; ++s) {
-        for (int k = 0; k < slotExitCount[s]; ++k) graph.entryFrom[fillPlace[slotExits[s][k]]++] = static_cast<std::int16_t>(s);
+    graph.exitStart[kMaxSector + 1] = total;
+    EndRuns(graph.entryStart);
+    for (std::int16_t s = kMaxSector; s >= 1; --s) {
+        for (int e = graph.exitStart[s - 1]; e < graph.exitStart[s]; ++e) graph.entryFrom[--graph.entryStart[graph.exitTo[e]]] = s;
     }
-
-    for (int s = 1; s <= kMaxSector; ++s) fillPlace[s] = slotExitCount[s];
-    PlaceRuns(graph.exitStart);
-    for (int t = 1; t <= kMaxSector; ++t) {
-        for (int e = graph.entryStart[t]; e < graph.entryStart[t + 1]; ++e) graph.exitTo[fillPlace[graph.entryFrom[e]]++] = static_cast<std::int16_t>(t);
+    for (std::int16_t t = kMaxSector; t >= 1; --t) {
+        for (int e = graph.entryStart[t]; e < graph.entryStart[t + 1]; ++e) graph.exitTo[--graph.exitStart[graph.entryFrom[e]]] = t;
     }
 }
 

@@ -169,18 +169,20 @@ struct ExitPair {
 };
 
 // One pocket in full. Sectors ascending; pairs ascending by `from`, then `to`.
+// The counts come first and the long tables of pairs last, so that a small
+// pocket touches little memory.
 struct Pocket {
     std::int16_t door;
     std::int16_t secondDoor;                             // 0 for a pocket of one door
     std::int16_t size;                                   // sectors, the doors not counted
     std::int16_t depth;                                  // most jumps from the nearer door to a sector of the pocket
-    std::int16_t sectors[universe::kMaxSector];
     std::int16_t wayInCount;                             // exits into the pocket from unreachable sectors
-    ExitPair     waysIn[kMaxEdges];
     std::int16_t wayOutCount;                            // exits from the pocket to outside sectors other than the doors
-    ExitPair     waysOut[kMaxEdges];
     std::int16_t unexploredCount;                        // sectors of the pocket whose exitCount is 0
+    std::int16_t sectors[universe::kMaxSector];
     std::int16_t unexplored[universe::kMaxSector];
+    ExitPair     waysIn[kMaxEdges];
+    ExitPair     waysOut[kMaxEdges];
 };
 
 // Fills `pocket` for `door`; the depth is taken along shortest chains from

@@ -9,9 +9,6 @@ namespace {
 
 using universe::kMaxSector;
 
-// The doors of the pockets of one door small enough to list.
-bool candidate[kMaxSector + 1];
-
 // The pockets of two doors: which doors may have such a pocket, and what
 // FindDoorsOfTwo keeps per sector.
 DoorsOfTwo doorsOfTwo;
@@ -55,7 +52,6 @@ bool inListedSectors[kMaxSector + 1];
 bool rowInUse[kMaxSector + 1];
 std::uint64_t pairBits[kMaxSector + 1][kPairWords];
 std::int16_t held[kMaxSector];   // the sectors of a pocket being listed
-DoorList oneDoorList;
 
 void MarkInRow(std::int16_t x, std::int16_t y) {
     if (!rowInUse[x]) {
@@ -71,6 +67,16 @@ void MarkPair(std::int16_t x, std::int16_t y) {
 }
 
 bool PairMarked(std::int16_t x, std::int16_t y) { return rowInUse[x] && (pairBits[x][y / 64] >> (y % 64) & 1u) != 0; }
+
+// The rule of ListDoors. A door a whose pocket holds d dominates d's
+// immediate dominator i (or is i), so the pocket of i holds d and is no
+// larger than a's. Thus d lies in a door's pocket of at most maxSize sectors
+// exactly when i is such a door (the start never is; nor is 0, the start's
+// immediate dominator), and then in a listed one: the outermost door above d
+// is listed.
+inline bool IsListedDoor(const Dominators& dominators, std::int16_t s, int maxSize, bool nested) {
+    return IsDoor(dominators, s, maxSize) && (nested || !IsDoor(dominators, dominators.idom[s], maxSize));
+}
 
 // True when `d` is `x` or dominates it.
 inline bool AtOrAbove(const Dominators& dominators, std::int16_t d, std::int16_t x) {
@@ -291,16 +297,9 @@ void NoteListed(const ExitGraph& graph, const Dominators& dominators, const Pock
 }  // namespace
 
 void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list) {
-    for (int s = 0; s <= kMaxSector; ++s) {
-        candidate[s] = IsDoor(dominators, static_cast<std::int16_t>(s), maxSize);
-    }
-    // A door a whose pocket holds d dominates d's immediate dominator i (or is
-    // i), so the pocket of i holds d and is no larger than a's. Thus d lies in
-    // a candidate pocket exactly when i is a candidate (the start never is),
-    // and then in a listed one: the outermost candidate above d is listed.
     list.count = 0;
-    for (int s = 1; s <= kMaxSector; ++s) {
-        if (candidate[s] && (nested || !candidate[dominators.idom[s]])) list.doors[list.count++] = static_cast<std::int16_t>(s);
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (IsListedDoor(dominators, s, maxSize, nested)) list.doors[list.count++] = s;
     }
 }
 
@@ -318,10 +317,8 @@ void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors
     list.count = 0;
     // With one door the rule of ListDoors decides, from the tree alone.
     if (doors < 2) {
-        ListDoors(dominators, maxSize, nested, oneDoorList);
-        for (int i = 0; i < oneDoorList.count; ++i) {
-            std::int16_t door = oneDoorList.doors[i];
-            list.pockets[list.count++] = PocketEntry {door, 0, dominators.pocketSize[door]};
+        for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+            if (IsListedDoor(dominators, s, maxSize, nested)) list.pockets[list.count++] = PocketEntry {s, 0, dominators.pocketSize[s]};
         }
         return;
     }

@@ -13,6 +13,29 @@ DoorList doors;
 CourseTree fromStart;
 JumpsToGoal toStart;
 
+// The exits of `s` to sectors with an exit back to s: the sectors both among
+// its exits and among its entries, found by walking the two ascending runs
+// side by side.
+int ExitsBothWays(const ExitGraph& graph, std::int16_t s) {
+    int both = 0;
+    int e = graph.exitStart[s];
+    int f = graph.entryStart[s];
+    const int exitEnd = graph.exitStart[s + 1];
+    const int entryEnd = graph.entryStart[s + 1];
+    while (e < exitEnd && f < entryEnd) {
+        if (graph.exitTo[e] < graph.entryFrom[f]) {
+            ++e;
+        } else if (graph.entryFrom[f] < graph.exitTo[e]) {
+            ++f;
+        } else {
+            ++both;
+            ++e;
+            ++f;
+        }
+    }
+    return both;
+}
+
 }  // namespace
 
 void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,
@@ -27,9 +50,7 @@ void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16
             ++summary.ports;
             ++summary.portsOfClass[sectors[s].portClass];
         }
-        for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
-            if (HasExitTo(graph, graph.exitTo[e], s)) ++summary.bothWays;
-        }
+        summary.bothWays += ExitsBothWays(graph, s);
     }
 
     summary.start = start;

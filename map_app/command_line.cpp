@@ -533,7 +533,9 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
     }
     for (int i = optind; i < argc; ++i) NoteOperand(given, argv[i]);
 
-    common::Message explanation;
+    // In static storage, as every explanation: on the stack it would push the
+    // whole run below it.
+    static common::Message explanation;
     if (given.operandCount == 0) {
         BeginError(explanation, "missing command (");
         for (const Command& row : kCommands) {

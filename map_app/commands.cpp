@@ -26,13 +26,9 @@ graph::SectorSet theAvoided;
 
 LineBuffer theLine;
 
-// "  <heading>: 7 -> 21, 9 -> 22", written only when there are pairs.
-void WritePairs(const common::Program& program, const char* heading, const graph::ExitPair* pairs, int count) {
-    if (count == 0) return;
+// "7 -> 21, 9 -> 22" and the line end, after the heading the line begins with.
+void WritePairs(const common::Program& program, const graph::ExitPair* pairs, int count) {
     LineBuffer& line = theLine;
-    AddText(program, line, "  ");
-    AddText(program, line, heading);
-    AddText(program, line, ": ");
     for (int i = 0; i < count; ++i) {
         if (i > 0) AddText(program, line, ", ");
         AddNumber(program, line, pairs[i].from);
@@ -62,8 +58,16 @@ void WritePocket(const common::Program& program, const graph::Pocket& pocket) {
         AddNumber(program, line, pocket.sectors[i]);
     }
     EndLine(program, line);
-    WritePairs(program, "way in from an unreachable sector", pocket.waysIn, pocket.wayInCount);
-    WritePairs(program, two ? "way out past the doors" : "way out past the door", pocket.waysOut, pocket.wayOutCount);
+    // The headings are written where they are string literals, whose
+    // lengths are known where they are compiled.
+    if (pocket.wayInCount > 0) {
+        AddText(program, line, "  way in from an unreachable sector: ");
+        WritePairs(program, pocket.waysIn, pocket.wayInCount);
+    }
+    if (pocket.wayOutCount > 0) {
+        AddText(program, line, two ? "  way out past the doors: " : "  way out past the door: ");
+        WritePairs(program, pocket.waysOut, pocket.wayOutCount);
+    }
     if (pocket.unexploredCount > 0) {
         AddText(program, line, "  no exits recorded:");
         for (int i = 0; i < pocket.unexploredCount; ++i) {
@@ -109,7 +113,7 @@ void GatherAvoided(const Request& request, graph::SectorSet& avoided) {
 
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
-    map.lines.findings = &map.findings;
+    map.lines.findings = program.loadReport == common::LoadReport::kFindings ? &map.findings : nullptr;
     universe::LoadDataFile(program, name,
                            IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
                                                      : universe::NameOrigin::kCommandLine,
@@ -131,7 +135,7 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s) {
 }
 
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map) {
-    common::Message warning;
+    static common::Message warning;
     for (int i = 0; i < request.named.count; ++i) {
         const std::int16_t s = request.named.sectors[i];
         if (graph::IsOnMap(map.graph, s)) continue;
@@ -185,7 +189,7 @@ int RunCourse(const common::Program& program, const Request& request, const Load
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
         if (!graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse)) {
-            common::Message explanation;
+            static common::Message explanation;
             common::ClearMessage(explanation);
             common::AppendText(explanation, "no course from ");
             common::AppendNumber(explanation, from);

@@ -40,8 +40,8 @@ constexpr int kMaxVias = universe::kMaxSector;    // the most --via sectors of o
 // its own.
 struct NamedSectors {
     int          count;
-    std::int16_t sectors[universe::kMaxSector];
     bool         named[universe::kMaxSector + 1];
+    std::int16_t sectors[universe::kMaxSector];
 };
 
 // Adds `s` (1 to 1000) unless it is named already.
@@ -49,7 +49,8 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s);
 
 // What the command line asked for. Fields a command does not take keep their
 // defaults (ClearRequest). Every sector it names is in `from`, `sectors`,
-// `avoid` or `via`.
+// `avoid` or `via`. What ClearRequest writes comes first, the lists after,
+// so that a command line without them touches the least memory.
 struct Request {
     const char*     mapName;
     std::int16_t    from;           // --from; 0 when not given
@@ -63,10 +64,10 @@ struct Request {
     int             portClass;      // --class, 0 to 8; universe::kNoPort when not given
     int             depth;          // --depth, 1 to kMaxCount
     int             avoidCount;     // --avoid: each sector named once, in the order first named
-    std::int16_t    avoid[universe::kMaxSector];
     int             viaCount;       // --via, in the order given
-    std::int16_t    via[kMaxVias];
     NamedSectors    named;          // every sector named, operands and option values
+    std::int16_t    avoid[universe::kMaxSector];
+    std::int16_t    via[kMaxVias];
 };
 
 // Every field its default: no map, no sector, nothing to avoid.
@@ -99,13 +100,13 @@ constexpr bool NearKindsInOrder() {
 static_assert(NearKindsInOrder(), "each kind's row is at its place in graph::NearKind");
 
 // The map as every command reads it: the tables the reader filled, the line
-// each record came from, what a load under LoadReport::kFindings found, and
-// the exits as a graph.
+// each record came from, the exits as a graph, and what a load under
+// LoadReport::kFindings found (untouched under the other reports).
 struct LoadedMap {
     universe::Universe     universe;
     universe::MapLines     lines;
-    universe::LoadFindings findings;
     graph::ExitGraph       graph;
+    universe::LoadFindings findings;
 };
 
 // The map name that stands for standard input.
@@ -113,8 +114,8 @@ constexpr const char* kStandardInputName = "-";
 bool IsStandardInputName(const char* name);
 
 // Loads the map named `name` (standard input for "-") as `program` loads maps
-// (warnings on standard error, or findings into map.findings; a stop on a map
-// that cannot be read) into `map`.
+// (warnings on standard error, or findings into map.findings under
+// LoadReport::kFindings; a stop on a map that cannot be read) into `map`.
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map);
 // The same from a source already opened.
 void ReadMap(universe::TextSource& source, LoadedMap& map);

@@ -23,7 +23,7 @@ int RunNear(const common::Program& program, const Request& request, const Loaded
     graph::BuildCourseTree(map.graph, from, theAvoided, theTree);
     graph::FindNear(map.universe.sectors, map.graph, theTree, request.kind, request.portClass, request.count, theNear);
     if (theNear.count == 0) {
-        common::Message explanation;
+        static common::Message explanation;
         common::ClearMessage(explanation);
         common::AppendText(explanation, "no ");
         common::AppendText(explanation, kNearKinds[static_cast<int>(request.kind)].noun);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/console_out.h"
 #include "common/numbers.h"
@@ -31,10 +32,14 @@ inline void HandOnIfFull(const common::Program& program, LineBuffer& line) {
     }
 }
 
-// `text`, at most kLongestAddition characters.
+// `text`, at most kLongestAddition characters. Inlined with a string
+// literal, its length is known where it is compiled and the copy is a few
+// stores.
 inline void AddText(const common::Program& program, LineBuffer& line, const char* text) {
     HandOnIfFull(program, line);
-    for (const char* p = text; *p != '\0'; ++p) line.chars[line.length++] = *p;
+    const std::size_t count = std::strlen(text);
+    std::memcpy(line.chars + line.length, text, count);
+    line.length += count;
 }
 
 inline void AddNumber(const common::Program& program, LineBuffer& line, long long value) {

@@ -32,7 +32,7 @@ bool DirectoryPartMissing(const char* path) {
 
 }  // namespace
 
-int OpenForReading(const char* name, int& descriptor) {
+int OpenForReading(const char* name, int& descriptor, bool& mayWait) {
     int fd;
     // A FIFO's open waits for its writer, and a read may wait for data; the
     // break key interrupts either wait and ends the program.
@@ -53,15 +53,20 @@ int OpenForReading(const char* name, int& descriptor) {
         return EISDIR;
     }
     descriptor = fd;
+    mayWait = !S_ISREG(info.st_mode);
     return 0;
 }
 
-int ReadBytes(int descriptor, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
+int ReadBytes(int descriptor, bool mayWait, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
     for (;;) {
         // A long load writes nothing to the console, where a break is
         // otherwise noticed: each read looks for one first, and a FIFO that
         // has nothing to read is waited on where a break still ends the wait.
-        WaitForData(descriptor);
+        if (mayWait) {
+            WaitForData(descriptor);
+        } else {
+            CheckBreak();
+        }
         ssize_t count = read(descriptor, buffer, capacity);
         if (count >= 0) {
             got = static_cast<std::size_t>(count);

@@ -160,7 +160,7 @@ void ReadPortList(MapReader& reader, PortList& ports) {
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
-        SkipBlanks(source);
+        if (!AtTokenStart(source)) SkipBlanks(source);
         reader.lines.ports[i] = ToMapLine(source.line);
         NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
@@ -191,8 +191,10 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
     for (;;) {
         // Blanks alone after the last record (an empty last line, say) end
         // the table rather than begin a record.
-        SkipBlanks(source);
-        if (AtEndOfData(source)) break;
+        if (!AtTokenStart(source)) {
+            SkipBlanks(source);
+            if (AtEndOfData(source)) break;
+        }
         ++sectorsRead;
         NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimpleSectorLine(reader, line, sectors, portsCounted)) continue;
@@ -223,8 +225,8 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
 void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
     ClearMapLines(lines);
     if (lines.findings != nullptr) ClearFindings(*lines.findings);
-    // The reader's state, its note among it, lives as long as the load.
-    MapReader reader {source, lines, 0, 0, false, {}};
+    // The reader's state lives as long as the load.
+    MapReader reader {source, lines, 0, 0, false};
     ReadIdentifyingLine(reader);
     ReadDockLine(reader, universe.dockSector);
     ReadNotes(reader, universe.notes);

@@ -28,15 +28,14 @@ enum class NameOrigin : std::uint8_t { kCommandLine, kTyped, kStandardInput };
 // One load in progress: its source, the lines it fills, and what the reader
 // has learnt in one section that the explanations about later sections need.
 // A dock line whose number is not on it leaves every later section read out
-// of step, so every explanation after it says so (the source's note points at
-// `note`).
+// of step, so every explanation after it says so (NoteDockLine words the note
+// the source's note points at).
 struct MapReader {
     TextSource& source;
     MapLines&   lines;
     long long   dockLine;            // the line the dock line began on
     long long   dockNumberLine;      // the line the dock's sector was read from; 0 when the data ended first
     bool        dockLabelTookEnd;    // the dock line was shorter than its label, which took its line end
-    common::Message note;
 };
 
 // Opens `name` (standard input for NameOrigin::kStandardInput) and reads it

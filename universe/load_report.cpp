@@ -133,7 +133,9 @@ void ReportTotals(const MapReader& reader, long long sectorsRead, long long port
 
 void NoteDockLine(MapReader& reader) {
     if (reader.dockNumberLine == reader.dockLine) return;
-    common::Message& note = reader.note;
+    // In static storage, as every explanation; the source points at it until
+    // the end of the load.
+    static common::Message note;
     common::ClearMessage(note);
     common::AppendText(note, "(the dock line, line ");
     common::AppendNumber(note, reader.dockLine);

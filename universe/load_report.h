@@ -29,7 +29,7 @@ void ReportBadExit(const MapReader& reader, std::int32_t s, int slot, std::int32
 void ReportRepeatedSector(const MapReader& reader, std::int32_t s, long long firstLine, long long line);
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted);
 
-// After the dock line: when its number was not on it, words the reader's note
+// After the dock line: when its number was not on it, words the load's note
 // and hands it to the source, so that every later explanation ends with it.
 void NoteDockLine(MapReader& reader);
 

@@ -3,14 +3,15 @@
 
 namespace universe {
 
+// The line's CR lies at or before the buffer's last line end, where every
+// loop below stops, so no step looks for the end of the buffer; a line that
+// begins past it has no line end in the buffer.
 bool ScanNumberLine(const TextSource& source, NumberLine& line) {
-    if (source.numberByNumber) return false;
+    if (source.numberByNumber || source.lastLineEnd == nullptr || source.next > source.lastLineEnd) return false;
     const unsigned char* p = source.next;
-    const unsigned char* const end = source.end;
-    line.count = 0;
+    int count = 0;
     for (;;) {
-        while (p != end && *p == ' ') ++p;
-        if (p == end) return false;
+        while (*p == ' ') ++p;
         if (*p == '\r') break;
         // One token: a minus, then the digits, then a space or the CR.
         const unsigned char* const start = p;
@@ -18,22 +19,23 @@ bool ScanNumberLine(const TextSource& source, NumberLine& line) {
         if (negative) ++p;
         std::int32_t magnitude = 0;
         int digits = 0;
-        while (p != end && IsDecimalDigit(*p)) {
+        while (IsDecimalDigit(*p)) {
             if (++digits > kMaxLineDigits) return false;
             magnitude = magnitude * 10 + (*p - '0');
             ++p;
         }
-        if (digits == 0 || p == end || (*p != ' ' && *p != '\r')) return false;
+        if (digits == 0 || (*p != ' ' && *p != '\r')) return false;
         const std::int32_t value = negative ? -magnitude : magnitude;
         if (value < kMinInt16 || value > kMaxInt16) return false;
-        if (line.count < kMaxLineNumbers) {
-            line.values[line.count] = static_cast<std::int16_t>(value);
-            line.tokenStarts[line.count] = start;
-            line.tokenLengths[line.count] = static_cast<std::uint8_t>(p - start);
-            ++line.count;
+        if (count < kMaxLineNumbers) {
+            line.values[count] = static_cast<std::int16_t>(value);
+            line.tokenStarts[count] = start;
+            line.tokenLengths[count] = static_cast<std::uint8_t>(p - start);
+            ++count;
         }
     }
-    if (line.count == 0 || end - p < kLineEndBytes || p[1] != '\n') return false;
+    if (count == 0 || p[1] != '\n') return false;
+    line.count = count;
     line.lineEnd = p;
     return true;
 }

@@ -17,9 +17,18 @@ unsigned char fileBuffer[kFileBufferSize];
 // A console line is delivered as its text and CR LF.
 unsigned char consoleBuffer[platform::kConsoleLineLength + 2];
 
+// Also finds the buffer's last CR that has a byte after it, looking back
+// from the end: a line that begins before it ends at or before it.
 void ResetPosition(TextSource& source, const unsigned char* bytes, std::size_t count) {
     source.next = bytes;
     source.end = bytes + count;
+    source.lastLineEnd = nullptr;
+    for (std::size_t after = count; after >= 2; --after) {
+        if (bytes[after - 2] == '\r') {
+            source.lastLineEnd = bytes + (after - 2);
+            break;
+        }
+    }
 }
 
 // Fetches more bytes into the source's buffer. Returns false when none remain.
@@ -31,7 +40,7 @@ bool Refill(TextSource& source) {
             break;
         case SourceKind::kFile: {
             std::size_t got = 0;
-            int error = platform::ReadBytes(source.descriptor, fileBuffer, kFileBufferSize, got);
+            int error = platform::ReadBytes(source.descriptor, source.readsMayWait, fileBuffer, kFileBufferSize, got);
             if (error != 0) {
                 source.osError = error;
             } else if (got > 0) {
@@ -88,9 +97,11 @@ void BeginSource(const common::Program& program, SourceKind kind, const char* na
     source.kind = kind;
     source.descriptor = -1;
     source.closesFile = true;
+    source.readsMayWait = true;
     source.name = name;
     source.next = nullptr;
     source.end = nullptr;
+    source.lastLineEnd = nullptr;
     source.physicalEnd = false;
     source.osError = 0;
     source.badNumber = false;
@@ -176,7 +187,7 @@ void OpenMemorySource(const common::Program& program, const unsigned char* bytes
 int OpenFileSource(const common::Program& program, const char* name, TextSource& source) {
     BeginSource(program, SourceKind::kFile, name, source);
     ResetPosition(source, fileBuffer, 0);
-    return platform::OpenForReading(name, source.descriptor);
+    return platform::OpenForReading(name, source.descriptor, source.readsMayWait);
 }
 
 void OpenStandardInputSource(const common::Program& program, const char* name, TextSource& source) {
@@ -199,12 +210,34 @@ void CloseSource(TextSource& source) {
 }
 
 void ReadLineText(TextSource& source, int maxLength, LineText& text) {
-    text.length = 0;
-    unsigned char c = 0;
-    while (text.length < maxLength && text.length < kMaxLineLength && Peek(source, c) && c != '\r' && c != kCtrlZ) {
-        Take(source, c);
-        text.chars[text.length++] = static_cast<char>(c);
+    // The characters are taken in the buffer, as SkipToNextLine takes them;
+    // only an empty buffer goes through Refill.
+    const int limit = maxLength < kMaxLineLength ? maxLength : kMaxLineLength;
+    int length = 0;
+    while (length < limit) {
+        if (source.next == source.end && !Refill(source)) break;
+        const unsigned char* p = source.next;
+        const unsigned char* const end = source.end;
+        unsigned char last = source.lastTaken;
+        long long line = source.line;
+        bool atStop = false;
+        while (p != end && length < limit) {
+            unsigned char c = *p;
+            if (c == '\r' || c == kCtrlZ) {
+                atStop = true;
+                break;
+            }
+            ++p;
+            CountLineEnd(c, last, line);
+            last = c;
+            text.chars[length++] = static_cast<char>(c);
+        }
+        source.next = p;
+        source.lastTaken = last;
+        source.line = line;
+        if (atStop) break;
     }
+    text.length = static_cast<std::uint8_t>(length);
     StopOnReadFailure(source);
 }
 

@@ -39,9 +39,11 @@ struct TextSource {
     SourceKind           kind;
     int                  descriptor;    // open file (kFile)
     bool                 closesFile;    // CloseSource closes `descriptor`: not for standard input
+    bool                 readsMayWait;  // `descriptor` is not a regular file: a read may wait for data
     const char*          name;          // shown in explanations; the file name
     const unsigned char* next;          // read position within the buffered bytes
     const unsigned char* end;           // end of the buffered bytes
+    const unsigned char* lastLineEnd;   // the last buffered CR with a byte after it; null when there is none
     bool                 physicalEnd;   // no bytes remain beyond `end`
     int                  osError;       // errno of a failed read, else 0
     bool                 badNumber;     // the last ReadNumber met a malformed token
@@ -93,6 +95,12 @@ bool AtEndOfData(TextSource& source);
 
 // Skips blanks, line ends included, stopping in front of the end of data.
 void SkipBlanks(TextSource& source);
+
+// True when the next character is in the buffer and is neither a blank nor
+// Ctrl-Z: SkipBlanks would skip nothing and AtEndOfData would say false, so a
+// reader at the start of a line may go on without either (a read that failed
+// has stopped the program already).
+inline bool AtTokenStart(const TextSource& source) { return source.next != source.end && !IsBlank(*source.next); }
 
 // Ends a number read: stops the program when the read failed, with the
 // operating system's error number, or with 106 for a malformed token. `what`

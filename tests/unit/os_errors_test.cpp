@@ -58,7 +58,8 @@ TEST_F(RealFailure, AFailedOpenIsNumberedAndWordedByItsCause) {
     };
     for (const auto& c : cases) {
         int descriptor = -1;
-        int osError = platform::OpenForReading(c.path.c_str(), descriptor);
+        bool mayWait = false;
+        int osError = platform::OpenForReading(c.path.c_str(), descriptor, mayWait);
         EXPECT_EQ(osError, c.osError) << c.path.substr(0, 80);
         EXPECT_EQ(platform::DosErrorNumber(osError, c.path.c_str()), c.dos) << c.path.substr(0, 80);
         EXPECT_STREQ(platform::OpenErrorText(osError, c.path.c_str()), c.wording) << c.path.substr(0, 80);
@@ -69,14 +70,15 @@ TEST_F(RealFailure, ReadsThatFailAreNumberedByTheirCause) {
     unsigned char buffer[4];
     std::size_t got = 99;
     int descriptor = -1;
+    bool mayWait = true;
     // The process's own memory at address 0 opens but cannot be read.
-    ASSERT_EQ(platform::OpenForReading("/proc/self/mem", descriptor), 0);
-    int osError = platform::ReadBytes(descriptor, buffer, sizeof buffer, got);
+    ASSERT_EQ(platform::OpenForReading("/proc/self/mem", descriptor, mayWait), 0);
+    int osError = platform::ReadBytes(descriptor, mayWait, buffer, sizeof buffer, got);
     EXPECT_EQ(osError, EIO);
     EXPECT_EQ(platform::DosErrorNumber(osError, nullptr), 161);
     platform::CloseFile(descriptor);
     // A closed descriptor: DOS's invalid handle.
-    osError = platform::ReadBytes(descriptor, buffer, sizeof buffer, got);
+    osError = platform::ReadBytes(descriptor, mayWait, buffer, sizeof buffer, got);
     EXPECT_EQ(osError, EBADF);
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(platform::DosErrorNumber(osError, nullptr), 6);
@@ -87,7 +89,8 @@ TEST_F(RealFailure, AFileWithoutReadPermissionIsAccessDenied) {
     const std::string path = base_ + "/plain.dat";
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     int descriptor = -1;
-    int osError = platform::OpenForReading(path.c_str(), descriptor);
+    bool mayWait = false;
+    int osError = platform::OpenForReading(path.c_str(), descriptor, mayWait);
     EXPECT_EQ(osError, EACCES);
     EXPECT_EQ(platform::DosErrorNumber(osError, path.c_str()), 5);
 }

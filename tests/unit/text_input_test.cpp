@@ -1,8 +1,12 @@
-// The reading operations on bytes in memory.
+// The reading operations on bytes in memory, and on a file where a line
+// crosses the end of the buffer.
 #include "universe/text_input.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -132,6 +136,47 @@ TEST(ReadLineText, StopsAtCrAtTheLimitOrAtCtrlZ) {
         EXPECT_EQ(std::string(text.chars, text.length), c.text) << "input: " << c.input;
         universe::SkipToNextLine(source);
         EXPECT_EQ(Rest(source), c.afterSkip) << "input: " << c.input;
+    }
+}
+
+// What reading a line of text leaves: the text, then the line count and the
+// last character taken, then the next line's text.
+std::string ReadTwoLines(TextSource& source) {
+    universe::LineText text;
+    universe::ReadLineText(source, universe::kMaxLineLength, text);
+    std::string seen = std::string(text.chars, text.length) + "|" + std::to_string(source.line) + "|" +
+                       std::to_string(source.lastTaken) + "|";
+    universe::SkipToNextLine(source);
+    universe::ReadLineText(source, universe::kMaxLineLength, text);
+    return seen + std::string(text.chars, text.length);
+}
+
+// A line that runs past the end of a file source's buffer of 64 KiB reads as
+// it does from memory in one piece: its text, a LF alone inside it counted as
+// a line end, and the line after it; wherever the buffer ends, up to and
+// past its CR.
+TEST(ReadLineText, ALineAcrossTheEndOfTheFileBufferReadsAsFromMemory) {
+    constexpr std::size_t kFileBuffer = std::size_t {1} << 16;
+    const std::string line = std::string(120, 'p') + "\n" + std::string(79, 'q');   // 200 characters
+    for (std::size_t inFirst : {1u, 120u, 121u, 122u, 199u, 200u, 201u}) {
+        // The first line fills the buffer but for `inFirst` bytes of the line.
+        const std::string bytes = std::string(kFileBuffer - inFirst - 2, 'h') + "\r\n" + line + "\r\nafter\r\n";
+        char path[] = "/tmp/zenthoria-text-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+        TextSource fromFile;
+        ASSERT_EQ(universe::OpenFileSource(programs::kTrails, path, fromFile), 0);
+        universe::SkipToNextLine(fromFile);
+        const std::string read = ReadTwoLines(fromFile);
+        universe::CloseSource(fromFile);
+        unlink(path);
+        TextSource fromMemory;
+        Open(fromMemory, bytes);
+        universe::SkipToNextLine(fromMemory);
+        EXPECT_EQ(read, ReadTwoLines(fromMemory)) << inFirst << " bytes of the line in the first buffer";
+        EXPECT_EQ(read.substr(0, line.size()), line);
     }
 }
 
