@@ -37,6 +37,16 @@ for map in "${maps[@]}"; do
 done
 runs+=("$scratch/corridors.dat|--max-size 1000" "$scratch/worst.dat|--max-size 1000 --nested")
 
+# Renders $scratch/dot into $scratch/svg; says what dot wrote, and fails, when
+# it fails or writes anything on standard error.
+renders_quietly() {
+  if ! dot -Tsvg "$scratch/dot" > "$scratch/svg" 2> "$scratch/dot.err" || [ -s "$scratch/dot.err" ]; then
+    echo "$1: dot -Tsvg complains:"
+    head -n 5 "$scratch/dot.err"
+    return 1
+  fi
+}
+
 failed=0
 for entry in "${runs[@]}"; do
     map=${entry%%|*}
@@ -65,9 +75,7 @@ for entry in "${runs[@]}"; do
       echo "$what: --dot exits with $dot_status, the listing with $text_status"
       failed=1
     fi
-    if ! dot -Tsvg "$scratch/dot" > "$scratch/svg" 2> "$scratch/dot.err" || [ -s "$scratch/dot.err" ]; then
-      echo "$what: dot -Tsvg complains:"
-      head -n 5 "$scratch/dot.err"
+    if ! renders_quietly "$what"; then
       failed=1
       continue
     fi
@@ -118,9 +126,7 @@ for map in "${maps[@]}"; do
         echo "$what: exits with $text_status, its picture with $dot_status"
         failed=1
       fi
-      if ! dot -Tsvg "$scratch/dot" > "$scratch/svg" 2> "$scratch/dot.err" || [ -s "$scratch/dot.err" ]; then
-        echo "$what: dot -Tsvg complains:"
-        head -n 5 "$scratch/dot.err"
+      if ! renders_quietly "$what"; then
         failed=1
         continue
       fi

@@ -186,6 +186,19 @@ void ExpectLinesOfPlainMap(const PlainMap& map) {
     for (std::size_t i = 0; i < map.ports.size(); ++i) EXPECT_EQ(theLines.ports[i + 1], map.ports[i].first) << "port " << i + 1;
 }
 
+// Loads `text` for the check and expects its lines, the load's findings
+// (`load`) and the records' findings (`records`) to be those of a plain
+// reading of it.
+void ExpectCheckOfPlainReading(const std::string& text, std::vector<PlainFinding>& load,
+                               std::vector<PlainFinding>& records) {
+    LoadForCheck(text);
+    PlainMap map = ReadPlain(text);
+    ExpectLinesOfPlainMap(map);
+    PlainFindings(map, load, records);
+    EXPECT_EQ(Listed(theFindings.items, theFindings.count), load);
+    EXPECT_EQ(Listed(theRecords.items, theRecords.count), records);
+}
+
 // Lines of a generated map, with every seventh sector line listed again at
 // the end and the first one a third time.
 std::string WithRepeats(const std::string& text) {
@@ -204,13 +217,8 @@ TEST(MapLines, EveryRecordOfAGeneratedMapHasItsLineWithRepeatsToo) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             const std::string plain = mapgen::MapText(mapgen::Generate(c.shape, seed));
             for (const std::string& text : {plain, WithRepeats(plain)}) {
-                LoadForCheck(text);
-                PlainMap map = ReadPlain(text);
-                ExpectLinesOfPlainMap(map);
                 std::vector<PlainFinding> load, records;
-                PlainFindings(map, load, records);
-                EXPECT_EQ(Listed(theFindings.items, theFindings.count), load);
-                EXPECT_EQ(Listed(theRecords.items, theRecords.count), records);
+                ExpectCheckOfPlainReading(text, load, records);
             }
         }
     }
@@ -260,14 +268,9 @@ TEST(CheckFindings, MatchTheirDefinitionsOnRandomMapsFullOfFaults) {
         int n = seed % 5 == 0 ? kMaxSector : 3 + static_cast<int>(seed % 40);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
         const std::string text = RandomFaultyMap(seed, n);
-        LoadForCheck(text);
-        PlainMap map = ReadPlain(text);
-        ExpectLinesOfPlainMap(map);
         std::vector<PlainFinding> load, records;
-        PlainFindings(map, load, records);
-        EXPECT_EQ(Listed(theFindings.items, theFindings.count), load);
+        ExpectCheckOfPlainReading(text, load, records);
         EXPECT_EQ(theFindings.total, theFindings.count);
-        EXPECT_EQ(Listed(theRecords.items, theRecords.count), records);
         for (const std::vector<PlainFinding>* list : {&load, &records}) {
             for (const PlainFinding& f : *list) met.insert(std::get<2>(f));
         }
