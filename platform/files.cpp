@@ -42,8 +42,12 @@ int OpenForReading(const char* name, int& descriptor, bool& mayWait) {
         CheckBreak();
     }
     if (fd < 0) return errno;
+    // fstat is fstatat on an empty name in the C library, and the kernel's
+    // read of that name, the first touch of the library's read-only data,
+    // brings 64 KiB of it into memory; an empty name of our own costs nothing.
+    static const char kNoName[] = "";
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
+    if (fstatat(fd, kNoName, &info, AT_EMPTY_PATH) != 0) {
         int err = errno;
         close(fd);
         return err;
