@@ -10,14 +10,41 @@ namespace {
 using universe::kMaxSector;
 
 // The pockets of two doors: which doors may have such a pocket, and what
-// FindDoorsOfTwo keeps per sector.
+// FindDoorsOfTwo keeps. Per branch edge (a branch c of a dominator y with an
+// exit to another child z of y): c, z, the lowest common dominator of the
+// sectors of c with an exit to z, and whether z is shown to lie in no pocket
+// of a door in c. Per sector: its depth in the tree, whether its dominator
+// has an exit to it, the branch edge being gathered for it, and the branch
+// edges into it and out of it.
 DoorsOfTwo doorsOfTwo;
 std::int16_t treeDepth[kMaxSector + 1];
 std::int16_t onPath[kMaxSector];                  // the dominators of the sector visited, by depth
 bool exitFromDominator[kMaxSector + 1];           // the immediate dominator of s has an exit to s
-std::int16_t gatheredBranch[kMaxSector + 1];      // per sector z: the branch whose exits to z are gathered; 0 for none
-std::int16_t gatheredLowest[kMaxSector + 1];      // the lowest common dominator of the sectors gathered
+int gathering[kMaxSector + 1];                    // the branch edge into s being gathered; -1 for none
+std::int16_t edgeBranch[kMaxEdges];
+std::int16_t edgeTo[kMaxEdges];
+std::int16_t edgeLowest[kMaxEdges];
+std::int16_t inStart[kMaxSector + 2];
+std::int16_t inBranch[kMaxEdges];
+std::int16_t outStart[kMaxSector + 2];
+std::int16_t outTo[kMaxEdges];
 int pathEnds[kMaxSector + 1];                     // +1 below each path, -1 above it
+
+// A spanning tree of each dominator's branches, grown breadth first from the
+// dominator over branch edges: per branch its parent in it (0 below the
+// dominator itself), the branch at the top of its path, and its run
+// [walkFirst, walkEnd) in a preorder of the tree.
+std::int16_t walkQueue[kMaxSector];
+std::int16_t spanParent[kMaxSector + 1];
+std::int16_t spanTop[kMaxSector + 1];
+std::int16_t spanChildStart[kMaxSector + 2];
+std::int16_t spanChild[kMaxSector];
+std::int16_t walkFirst[kMaxSector + 1];
+std::int16_t walkEnd[kMaxSector + 1];
+std::int16_t walkNext[kMaxSector + 1];
+// The branches a search may not pass: those with blocked[s] == blockMark.
+int blocked[kMaxSector + 1];
+int blockMark;
 
 // The exit graph drawn together and the sizes of its trees, and what
 // DrawTogether keeps: whether each subtree holds a marked sector, the node
@@ -99,31 +126,24 @@ std::int16_t LowestCommon(const Dominators& dominators, std::int16_t lower, int 
     return onPath[top];
 }
 
-// The path from the branch gathered for `z` down to the lowest common
-// dominator of its sectors with an exit to z, unless the dominator of z
-// has an exit to z itself: +1 below the path, -1 at the dominator above it.
-void ClosePath(const Dominators& dominators, std::int16_t z) {
-    if (!exitFromDominator[z]) {
-        ++pathEnds[gatheredLowest[z]];
-        --pathEnds[dominators.idom[gatheredBranch[z]]];
-    }
-    gatheredBranch[z] = 0;
+// Counts `count` values per sector, given in `key`, into the runs `start`:
+// start[s] is where the run of s begins, start[kMaxSector + 1] the total.
+void StartRuns(const std::int16_t* key, int count, std::int16_t (&start)[kMaxSector + 2]) {
+    for (auto& run : start) run = 0;
+    for (int k = 0; k < count; ++k) ++start[key[k] + 1];
+    for (int s = 1; s <= kMaxSector + 1; ++s) start[s] = static_cast<std::int16_t>(start[s] + start[s - 1]);
 }
 
-}  // namespace
-
-// The exits into each sector z are read in the tree's preorder, so the
-// sectors with an exit to z in one branch of its dominator y (the subtree of
-// a child of y) come one after another, after y itself. Each path is marked
-// by its two ends; backwards through the preorder, a sector's sum over its
-// subtree counts the paths it lies on.
-void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors) {
+// Reads the exits in the tree's preorder, so that the sectors of one branch
+// with an exit to z come one after another, after z's dominator itself:
+// each run is one branch edge, its lowest common dominator narrowed as the
+// run goes on. Returns how many branch edges there are.
+int GatherBranchEdges(const ExitGraph& graph, const Dominators& dominators) {
     for (int s = 0; s <= kMaxSector; ++s) {
-        doors.may[s] = false;
         exitFromDominator[s] = false;
-        gatheredBranch[s] = 0;
-        pathEnds[s] = 0;
+        gathering[s] = -1;
     }
+    int edges = 0;
     int count = dominators.reachableCount;
     for (int i = 0; i < count; ++i) {
         std::int16_t u = dominators.treeOrder[i];
@@ -140,20 +160,160 @@ void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsO
             }
             int top = treeDepth[y] + 1;
             std::int16_t branch = onPath[top];
-            if (gatheredBranch[z] == branch) {
-                int bottom = treeDepth[gatheredLowest[z]] < depth ? treeDepth[gatheredLowest[z]] : depth;
-                gatheredLowest[z] = LowestCommon(dominators, gatheredLowest[z], top, bottom);
+            int k = gathering[z];
+            if (k >= 0 && edgeBranch[k] == branch) {
+                int bottom = treeDepth[edgeLowest[k]] < depth ? treeDepth[edgeLowest[k]] : depth;
+                edgeLowest[k] = LowestCommon(dominators, edgeLowest[k], top, bottom);
                 continue;
             }
-            if (gatheredBranch[z] != 0) ClosePath(dominators, z);
-            gatheredBranch[z] = branch;
-            gatheredLowest[z] = u;
+            gathering[z] = edges;
+            edgeBranch[edges] = branch;
+            edgeTo[edges] = z;
+            edgeLowest[edges] = u;
+            ++edges;
         }
     }
-    for (std::int16_t z = 1; z <= kMaxSector; ++z) {
-        if (gatheredBranch[z] != 0) ClosePath(dominators, z);
+    return edges;
+}
+
+// Grows the spanning trees of the branches and numbers them in preorder.
+// Every child of a dominator y is reached: a chain from the start to it
+// passes y and then only subtrees of children of y, each entered at its top.
+void SpanBranches(int edges) {
+    StartRuns(edgeBranch, edges, outStart);
+    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = outStart[s];
+    for (int k = 0; k < edges; ++k) outTo[walkNext[edgeBranch[k]]++] = edgeTo[k];
+    int queued = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        spanParent[s] = -1;
+        if (exitFromDominator[s]) {
+            spanParent[s] = 0;
+            spanTop[s] = s;
+            walkQueue[queued++] = s;
+        }
     }
-    for (int i = count - 1; i >= 1; --i) {
+    for (int next = 0; next < queued; ++next) {
+        std::int16_t c = walkQueue[next];
+        for (int k = outStart[c]; k < outStart[c + 1]; ++k) {
+            std::int16_t z = outTo[k];
+            if (spanParent[z] >= 0) continue;
+            spanParent[z] = c;
+            spanTop[z] = spanTop[c];
+            walkQueue[queued++] = z;
+        }
+    }
+    // Children by parent, then a preorder walk from each top.
+    for (auto& run : spanChildStart) run = 0;
+    for (int i = 0; i < queued; ++i) ++spanChildStart[spanParent[walkQueue[i]] + 1];
+    for (int s = 1; s <= kMaxSector + 1; ++s) spanChildStart[s] = static_cast<std::int16_t>(spanChildStart[s] + spanChildStart[s - 1]);
+    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = spanChildStart[s];
+    for (int i = 0; i < queued; ++i) spanChild[walkNext[spanParent[walkQueue[i]]]++] = walkQueue[i];
+    std::int16_t place = 0;
+    for (int t = spanChildStart[0]; t < spanChildStart[1]; ++t) {
+        std::int16_t top = spanChild[t];
+        int depth = 0;
+        walkQueue[depth++] = top;
+        walkFirst[top] = place++;
+        walkNext[top] = spanChildStart[top];
+        while (depth > 0) {
+            std::int16_t c = walkQueue[depth - 1];
+            if (walkNext[c] < spanChildStart[c + 1]) {
+                std::int16_t child = spanChild[walkNext[c]++];
+                walkFirst[child] = place++;
+                walkNext[child] = spanChildStart[child];
+                walkQueue[depth++] = child;
+            } else {
+                walkEnd[c] = place;
+                --depth;
+            }
+        }
+    }
+}
+
+// True when the spanning tree's path to `u` passes `c` (or is at c).
+inline bool SpanPasses(std::int16_t c, std::int16_t u) {
+    return walkFirst[c] <= walkFirst[u] && walkFirst[u] < walkEnd[c];
+}
+
+// True when a chain of branch edges leads from a child of z's dominator y
+// that y has an exit to, to z, passing no branch marked in `blocked`: a
+// search back from z.
+bool ReachedPastBlocked(std::int16_t z) {
+    int queued = 0;
+    walkQueue[queued++] = z;
+    for (int next = 0; next < queued; ++next) {
+        std::int16_t x = walkQueue[next];
+        for (int k = inStart[x]; k < inStart[x + 1]; ++k) {
+            std::int16_t u = inBranch[k];
+            if (blocked[u] == blockMark) continue;
+            if (exitFromDominator[u]) return true;
+            blocked[u] = blockMark;
+            walkQueue[queued++] = u;
+        }
+    }
+    return false;
+}
+
+// True when z, a child of y, is shown to stay reachable with the branch c
+// and any one other sector taken away: two chains lead from y into z that
+// share no sector but y and z, and pass neither c nor z on the way. First
+// two entering branches are looked for whose paths in the spanning tree do
+// that and part at y; else, for each entering branch u whose path does, a
+// chain into z that passes none of its path, nor c.
+bool StaysOpenWithout(std::int16_t c, std::int16_t z) {
+    std::int16_t firstTop = 0;
+    for (int k = inStart[z]; k < inStart[z + 1]; ++k) {
+        std::int16_t u = inBranch[k];
+        if (u == c || SpanPasses(c, u) || SpanPasses(z, u)) continue;
+        if (firstTop == 0) {
+            firstTop = spanTop[u];
+        } else if (spanTop[u] != firstTop) {
+            return true;
+        }
+    }
+    for (int k = inStart[z]; k < inStart[z + 1]; ++k) {
+        std::int16_t u = inBranch[k];
+        if (u == c || SpanPasses(c, u) || SpanPasses(z, u)) continue;
+        ++blockMark;
+        blocked[c] = blockMark;
+        blocked[z] = blockMark;
+        for (std::int16_t x = u; x != 0; x = spanParent[x]) blocked[x] = blockMark;
+        if (ReachedPastBlocked(z)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A door a of a pocket of two doors, with y their lowest common dominator
+// and c the branch of y that holds a: the pocket holds a child z of y with
+// an exit from below a, every other chain into z passes the other door, and
+// a dominates every sector of c with an exit to z. So for each branch edge
+// from c to z, unless y has an exit to z or z is shown to stay reachable
+// without c and any one other sector, the tree path from c down to the
+// lowest common dominator of c's sectors with an exit to z is marked: +1 at
+// its lower end, -1 above c. Backwards through the preorder, a sector's sum
+// over its subtree counts the paths it lies on.
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors) {
+    blockMark = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        doors.may[s] = false;
+        pathEnds[s] = 0;
+        blocked[s] = 0;
+    }
+    int edges = GatherBranchEdges(graph, dominators);
+    SpanBranches(edges);
+    StartRuns(edgeTo, edges, inStart);
+    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = inStart[s];
+    for (int k = 0; k < edges; ++k) inBranch[walkNext[edgeTo[k]]++] = edgeBranch[k];
+    for (int k = 0; k < edges; ++k) {
+        std::int16_t c = edgeBranch[k];
+        std::int16_t z = edgeTo[k];
+        if (exitFromDominator[z] || StaysOpenWithout(c, z)) continue;
+        ++pathEnds[edgeLowest[k]];
+        --pathEnds[dominators.idom[c]];
+    }
+    for (int i = dominators.reachableCount - 1; i >= 1; --i) {
         std::int16_t s = dominators.treeOrder[i];
         doors.may[s] = pathEnds[s] > 0;
         pathEnds[dominators.idom[s]] += pathEnds[s];

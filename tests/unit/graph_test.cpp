@@ -671,6 +671,31 @@ TEST(TwoDoors, ADoorBelowTheTopOfItsBranch) {
     EXPECT_EQ(got, (std::vector<std::pair<int, int>> {{2, 0}, {2, 6}, {3, 6}}));
 }
 
+// Which sectors may be a door of two, on a fan from sector 1 (all the
+// sectors below are children of 1 in the tree): 1 leads to 2, 3 and 9, each
+// of which leads to 4, 6 and 8, and those lead to 7. No two sectors shut
+// anything together: each of 4, 6 and 8 has three ways in, and 7 has two
+// ways in that share nothing but 1 and 7 with any one of 4, 6 and 8 taken
+// away, although the paths of the search's spanning tree into 7 all begin
+// 1 > 2 (a second way, 1 > 3 > 8 > 7, is found past them). Nothing is
+// marked. Without the exit 8 > 7, the doors 4 and 6 shut 7 together, and
+// they alone are marked.
+TEST(TwoDoors, OnlyBranchesThatCanBeCutOffTogetherAreMarked) {
+    std::vector<SectorLine> fan {{1, {2, 3, 9}}, {2, {4, 6, 8}}, {3, {4, 6, 8}}, {9, {4, 6, 8}},
+                                 {4, {7}},       {6, {7}},       {8, {7}},       {7, {1}}};
+    for (bool throughEight : {true, false}) {
+        SCOPED_TRACE(throughEight ? "8 leads to 7" : "8 leads nowhere");
+        if (!throughEight) fan[6].exits.clear();
+        SetMap(fan);
+        CheckTwoDoorsAgainstDefinition(1, 9);
+        std::vector<int> marked;
+        for (int s = 1; s <= kMaxSector; ++s) {
+            if (doorsOfTwo.may[s]) marked.push_back(s);
+        }
+        EXPECT_EQ(marked, throughEight ? std::vector<int> {} : (std::vector<int> {4, 6}));
+    }
+}
+
 // With each sector taken away in turn, the full tree of
 // ComputeDominatorsWithout against the trees the pockets of two doors are
 // found with:
