@@ -113,13 +113,16 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
 //
 // Which sectors may be a door of a pocket of two doors. The pocket of a and b
 // is made of whole subtrees of the dominator tree, hanging from children of
-// the lowest common dominator y of the two (neither dominates the other). At
-// least one such child z is reached, once a is taken away, neither from y
-// itself nor from the branch of y that holds a (the subtree of a child c of
-// y): y has no exit to z, and a dominates every sector below c with an exit
-// to z. So a is marked when for some such z and c it lies on the tree path
-// from c down to the lowest common dominator of those sectors. Every door of
-// a pocket of two doors is marked; a marked sector need not be one.
+// the lowest common dominator y of the two (neither dominates the other).
+// It holds a child z of y with an exit from below a, in the branch of y that
+// holds a (the subtree of a child c of y): y has no exit to z, a dominates
+// every sector of c with an exit to z, and once c is taken away every chain
+// from y into z passes b's branch, so z has no two chains in from y that
+// share nothing but y and z and pass no sector of c. So a is marked when for
+// some such z and c it lies on the tree path from c down to the lowest
+// common dominator of c's sectors with an exit to z, unless two such chains
+// are found. Every door of a pocket of two doors is marked; a marked sector
+// need not be one.
 struct DoorsOfTwo {
     bool may[universe::kMaxSector + 1];
 };

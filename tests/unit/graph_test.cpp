@@ -647,6 +647,17 @@ TEST(TwoDoors, MatchTheDefinitionOnRandomMaps) {
     }
 }
 
+// Tiny maps, many of them: the odd arrangements of a few branches that a
+// door of two has to be found among come up here.
+TEST(TwoDoors, MatchTheDefinitionOnManyTinyMaps) {
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        int n = 6 + static_cast<int>(seed % 12);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        CheckTwoDoorsAgainstDefinition(graph::ChooseStart(theUniverse.dockSector, 0), n);
+    }
+}
+
 TEST(TwoDoors, MatchTheDefinitionOnSmallDeepMaps) {
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         int n = seed % 2 == 0 ? 80 : 30;
