@@ -10,12 +10,12 @@ namespace {
 using universe::kMaxSector;
 
 // The pockets of two doors: which doors may have such a pocket, and what
-// FindDoorsOfTwo keeps. Per branch edge (a branch c of a dominator y with an
-// exit to another child z of y): c, z, the lowest common dominator of the
-// sectors of c with an exit to z, and whether z is shown to lie in no pocket
-// of a door in c. Per sector: its depth in the tree, whether its dominator
-// has an exit to it, the branch edge being gathered for it, and the branch
-// edges into it and out of it.
+// FindDoorsOfTwo keeps. Per branch edge (a branch c of a dominator y, the
+// subtree of a child c of y, with an exit to another child z of y): c, z,
+// and the lowest common dominator of the sectors of c with an exit to z. Per
+// sector: its depth in the tree, whether its dominator has an exit to it,
+// the branch edge being gathered for it, and the branches with an edge into
+// it and the sectors its own edges enter.
 DoorsOfTwo doorsOfTwo;
 std::int16_t treeDepth[kMaxSector + 1];
 std::int16_t onPath[kMaxSector];                  // the dominators of the sector visited, by depth
