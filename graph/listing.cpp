@@ -35,6 +35,7 @@ int pathEnds[kMaxSector + 1];                     // +1 below each path, -1 abov
 // dominator itself), the branch at the top of its path, and its run
 // [walkFirst, walkEnd) in a preorder of the tree.
 std::int16_t walkQueue[kMaxSector];
+std::int16_t queuedParent[kMaxSector];            // the parent of each branch in the order it was reached
 std::int16_t spanParent[kMaxSector + 1];
 std::int16_t spanTop[kMaxSector + 1];
 std::int16_t spanChildStart[kMaxSector + 2];
@@ -203,11 +204,10 @@ void SpanBranches(int edges) {
         }
     }
     // Children by parent, then a preorder walk from each top.
-    for (auto& run : spanChildStart) run = 0;
-    for (int i = 0; i < queued; ++i) ++spanChildStart[spanParent[walkQueue[i]] + 1];
-    for (int s = 1; s <= kMaxSector + 1; ++s) spanChildStart[s] = static_cast<std::int16_t>(spanChildStart[s] + spanChildStart[s - 1]);
+    for (int i = 0; i < queued; ++i) queuedParent[i] = spanParent[walkQueue[i]];
+    StartRuns(queuedParent, queued, spanChildStart);
     for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = spanChildStart[s];
-    for (int i = 0; i < queued; ++i) spanChild[walkNext[spanParent[walkQueue[i]]]++] = walkQueue[i];
+    for (int i = 0; i < queued; ++i) spanChild[walkNext[queuedParent[i]]++] = walkQueue[i];
     std::int16_t place = 0;
     for (int t = spanChildStart[0]; t < spanChildStart[1]; ++t) {
         std::int16_t top = spanChild[t];
