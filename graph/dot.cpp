@@ -642,28 +642,24 @@ void WriteExits(const common::Program& program, const ExitGraph& graph) {
     }
 }
 
+// One edge from sector s to its stub named `prefix` s.
+void WriteStubEdge(const common::Program& program, std::int16_t s, const char* prefix, const char* style) {
+    common::WriteText(program, "  ");
+    common::WriteNumber(program, s);
+    common::WriteText(program, " -> ");
+    common::WriteText(program, prefix);
+    common::WriteNumber(program, s);
+    common::WriteText(program, " [");
+    common::WriteText(program, style);
+    common::WriteText(program, "];\n");
+}
+
 void WriteStubEdges(const common::Program& program, const ExitGraph& graph, std::int16_t start) {
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         if (owner[s] < 0) continue;
         int stubs = WriteStubs(nullptr, graph, start, 0, s);
-        if ((stubs & 1) != 0) {
-            common::WriteText(program, "  ");
-            common::WriteNumber(program, s);
-            common::WriteText(program, " -> to_");
-            common::WriteNumber(program, s);
-            common::WriteText(program, " [");
-            common::WriteText(program, kWayOutColour);
-            common::WriteText(program, "];\n");
-        }
-        if ((stubs & 2) != 0) {
-            common::WriteText(program, "  ");
-            common::WriteNumber(program, s);
-            common::WriteText(program, " -> from_");
-            common::WriteNumber(program, s);
-            common::WriteText(program, " [");
-            common::WriteText(program, kWayInEdge);
-            common::WriteText(program, "];\n");
-        }
+        if ((stubs & 1) != 0) WriteStubEdge(program, s, "to_", kWayOutColour);
+        if ((stubs & 2) != 0) WriteStubEdge(program, s, "from_", kWayInEdge);
     }
 }
 
