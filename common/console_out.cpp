@@ -12,9 +12,6 @@ namespace common {
 
 namespace {
 
-// A piece of text short enough to be written at once into the console's buffer.
-constexpr std::size_t kShortPiece = 256;
-
 void StopIfWriteFailed(const Program& program, int osError) {
     if (osError != 0) StopOnWriteFailure(program, osError);
 }
@@ -33,19 +30,13 @@ void WriteChars(const Program& program, const char* chars, std::size_t count) {
     StopIfWriteFailed(program, platform::WriteConsole(chars, count));
 }
 
-// Text and numbers are written straight into the console's buffer, without a
-// copy of their own: most of what the programs write is short pieces.
 ZENTHORIA_PLAIN_LOOPS void WriteText(const Program& program, const char* text) {
     std::size_t count = 0;
     while (text[count] != '\0') ++count;
-    if (count > kShortPiece) return WriteChars(program, text, count);
-    int error = 0;
-    char* room = platform::ConsoleRoom(count, error);
-    if (room == nullptr) StopOnWriteFailure(program, error);
-    for (std::size_t i = 0; i < count; ++i) room[i] = text[i];
-    platform::KeepConsoleBytes(count);
+    WriteChars(program, text, count);
 }
 
+// A number's digits are formatted straight into the console's buffer.
 void WriteNumber(const Program& program, long long value) {
     int error = 0;
     char* room = platform::ConsoleRoom(sizeof(DecimalText::chars), error);
