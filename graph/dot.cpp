@@ -371,41 +371,37 @@ void WriteSector(const common::Program& program, const SectorTable& sectors, con
     common::WriteText(program, ";\n");
 }
 
-// `    to_14 [label="to 1 (start)", ...];`: the ways out of `s` not drawn as
-// edges, and `from_44` for its ways in, when `program` is not null. Returns
-// which stubs `s` has: bit 0 the ways out, bit 1 the ways in.
+// `    to_14 [label="to 1 (start)", ...];`: the stub named `prefix` s, listing
+// the `count` sectors in `names` after `lead`.
+void WriteStubNode(const common::Program& program, int level, const char* prefix, std::int16_t s, const char* lead,
+                   int count, std::int16_t start, const char* style) {
+    WriteIndent(program, level);
+    common::WriteText(program, prefix);
+    common::WriteNumber(program, s);
+    common::WriteText(program, " [label=\"");
+    WriteNames(program, lead, count, start);
+    common::WriteText(program, "\", ");
+    common::WriteText(program, style);
+    common::WriteText(program, "];\n");
+}
+
+// The stub `to_` s for the ways out of `s` not drawn as edges, and `from_` s
+// for its ways in, when `program` is not null. Returns which stubs `s` has:
+// bit 0 the ways out, bit 1 the ways in.
 int WriteStubs(const common::Program* program, const ExitGraph& graph, std::int16_t start, int level, std::int16_t s) {
     int count = 0;
     for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) {
         if (exitKind[e] == kWayOut && !inside[e]) names[count++] = graph.exitTo[e];
     }
     int stubs = count > 0 ? 1 : 0;
-    if (count > 0 && program != nullptr) {
-        WriteIndent(*program, level);
-        common::WriteText(*program, "to_");
-        common::WriteNumber(*program, s);
-        common::WriteText(*program, " [label=\"");
-        WriteNames(*program, "to ", count, start);
-        common::WriteText(*program, "\", ");
-        common::WriteText(*program, kWayOutStub);
-        common::WriteText(*program, "];\n");
-    }
+    if (count > 0 && program != nullptr) WriteStubNode(*program, level, "to_", s, "to ", count, start, kWayOutStub);
     count = 0;
     for (int k = graph.entryStart[s]; k < graph.entryStart[s + 1]; ++k) {
         std::int16_t from = graph.entryFrom[k];
         if (exitKind[ExitIndex(graph, from, s)] == kWayIn) names[count++] = from;
     }
     if (count > 0) stubs |= 2;
-    if (count > 0 && program != nullptr) {
-        WriteIndent(*program, level);
-        common::WriteText(*program, "from_");
-        common::WriteNumber(*program, s);
-        common::WriteText(*program, " [label=\"");
-        WriteNames(*program, "from ", count, start);
-        common::WriteText(*program, "\", ");
-        common::WriteText(*program, kWayInStub);
-        common::WriteText(*program, "];\n");
-    }
+    if (count > 0 && program != nullptr) WriteStubNode(*program, level, "from_", s, "from ", count, start, kWayInStub);
     return stubs;
 }
 
