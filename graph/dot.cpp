@@ -60,7 +60,6 @@ int boxParent[kMaxPocketEntries];      // the box it is drawn in; -1 for none
 int boxLevel[kMaxPocketEntries];       // 0 for a box drawn in none
 std::int16_t boxDepth[kMaxPocketEntries];   // the depth of its pocket
 int bySize[kMaxPocketEntries];         // the boxes by size, largest first, ties in list order
-int sizeStart[kMaxSector + 2];
 int childStart[kMaxPocketEntries + 2]; // the boxes drawn in each box, in list order: slot box + 1, slot 0 for none
 int children[kMaxPocketEntries];
 int childPlace[kMaxPocketEntries];     // where each box stands in `children`
@@ -136,14 +135,6 @@ void Mark(int e, ExitKind kind) {
 // Shown on a stub, as an edge or both.
 bool Shown(int e) { return inside[e] || exitKind[e] == kWayIn || exitKind[e] == kWayOut; }
 
-// Boxes largest first, ties in list order (a counting sort).
-void SortBySize(const PocketList& list) {
-    for (int k = 0; k <= kMaxSector + 1; ++k) sizeStart[k] = 0;
-    for (int i = 0; i < list.count; ++i) ++sizeStart[kMaxSector - list.pockets[i].size + 1];
-    for (int k = 1; k <= kMaxSector + 1; ++k) sizeStart[k] += sizeStart[k - 1];
-    for (int i = 0; i < list.count; ++i) bySize[sizeStart[kMaxSector - list.pockets[i].size]++] = i;
-}
-
 // Places the boxes, largest first. A box goes inside the innermost box that
 // holds every sector of its pocket drawn so far, and takes those of its
 // sectors drawn in that box; a sector that lies in a box beside it, where two
@@ -152,7 +143,7 @@ void SortBySize(const PocketList& list) {
 // drawn inside every box that holds it.
 void NestBoxes(const ExitGraph& graph, const Dominators& dominators, const PocketList& list) {
     for (int& box : owner) box = -1;
-    SortBySize(list);
+    OrderBySize(list.pockets, list.count, bySize);
     for (int k = 0; k < list.count; ++k) {
         int i = bySize[k];
         int size = PocketSectors(graph, dominators, list.pockets[i].first, list.pockets[i].second, held);

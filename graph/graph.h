@@ -157,6 +157,10 @@ struct PocketList {
     PocketEntry pockets[kMaxPocketEntries];
 };
 
+// The places of the `count` pockets of `entries` (1 to 1000 sectors each),
+// largest first, ties in the order of `entries`, into `order`.
+void OrderBySize(const PocketEntry* entries, int count, int* order);
+
 // Fills `list` with the pockets of at most `doors` doors (1 or 2). The
 // candidates are the pockets of 1 to maxSize sectors; unless `nested`, a
 // candidate lies inside another, and is left out, when all of its sectors

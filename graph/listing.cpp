@@ -61,8 +61,6 @@ std::int16_t lastFromNode[kMaxSector + 1];
 std::int16_t pairFrom[kMaxEdges];
 std::int16_t pairTo[kMaxEdges];
 std::int16_t byFrom[kMaxEdges];
-std::int16_t fromCount[kMaxSector + 1];
-std::int16_t toCount[kMaxSector + 1];
 std::int16_t fillAt[kMaxSector + 1];
 
 // Every candidate in the order of the list, the candidates by size, largest
@@ -129,10 +127,14 @@ std::int16_t LowestCommon(const Dominators& dominators, std::int16_t lower, int 
 
 // Counts `count` values per sector, given in `key`, into the runs `start`:
 // start[s] is where the run of s begins, start[kMaxSector + 1] the total.
-void StartRuns(const std::int16_t* key, int count, std::int16_t (&start)[kMaxSector + 2]) {
+// `next` is set to the starts, the next free place of each run as it is
+// filled.
+void StartRuns(const std::int16_t* key, int count, std::int16_t (&start)[kMaxSector + 2],
+               std::int16_t (&next)[kMaxSector + 1]) {
     for (auto& run : start) run = 0;
     for (int k = 0; k < count; ++k) ++start[key[k] + 1];
     for (int s = 1; s <= kMaxSector + 1; ++s) start[s] = static_cast<std::int16_t>(start[s] + start[s - 1]);
+    for (int s = 0; s <= kMaxSector; ++s) next[s] = start[s];
 }
 
 // Reads the exits in the tree's preorder, so that the sectors of one branch
@@ -181,8 +183,7 @@ int GatherBranchEdges(const ExitGraph& graph, const Dominators& dominators) {
 // Every child of a dominator y is reached: a chain from the start to it
 // passes y and then only subtrees of children of y, each entered at its top.
 void SpanBranches(int edges) {
-    StartRuns(edgeBranch, edges, outStart);
-    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = outStart[s];
+    StartRuns(edgeBranch, edges, outStart, walkNext);
     for (int k = 0; k < edges; ++k) outTo[walkNext[edgeBranch[k]]++] = edgeTo[k];
     int queued = 0;
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
@@ -205,8 +206,7 @@ void SpanBranches(int edges) {
     }
     // Children by parent, then a preorder walk from each top.
     for (int i = 0; i < queued; ++i) queuedParent[i] = spanParent[walkQueue[i]];
-    StartRuns(queuedParent, queued, spanChildStart);
-    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = spanChildStart[s];
+    StartRuns(queuedParent, queued, spanChildStart, walkNext);
     for (int i = 0; i < queued; ++i) spanChild[walkNext[queuedParent[i]]++] = walkQueue[i];
     std::int16_t place = 0;
     for (int t = spanChildStart[0]; t < spanChildStart[1]; ++t) {
@@ -303,8 +303,7 @@ void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsO
     }
     int edges = GatherBranchEdges(graph, dominators);
     SpanBranches(edges);
-    StartRuns(edgeTo, edges, inStart);
-    for (int s = 0; s <= kMaxSector; ++s) walkNext[s] = inStart[s];
+    StartRuns(edgeTo, edges, inStart, walkNext);
     for (int k = 0; k < edges; ++k) inBranch[walkNext[edgeTo[k]]++] = edgeBranch[k];
     for (int k = 0; k < edges; ++k) {
         std::int16_t c = edgeBranch[k];
@@ -331,8 +330,6 @@ void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const Do
         holdsMarked[s] = false;
         weights.weight[s] = 0;
         lastFromNode[s] = 0;
-        fromCount[s] = 0;
-        toCount[s] = 0;
     }
     int count = dominators.reachableCount;
     if (count > 0) holdsMarked[dominators.start] = true;
@@ -364,34 +361,16 @@ void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const Do
             pairFrom[pairs] = from;
             pairTo[pairs] = to;
             ++pairs;
-            ++fromCount[from];
-            ++toCount[to];
         }
     }
-    std::int16_t total = 0;
-    for (int s = 0; s <= kMaxSector; ++s) {
-        fillAt[s] = total;
-        total = static_cast<std::int16_t>(total + fromCount[s]);
-    }
+    StartRuns(pairFrom, pairs, drawn.exitStart, fillAt);
     for (int k = 0; k < pairs; ++k) byFrom[fillAt[pairFrom[k]]++] = static_cast<std::int16_t>(k);
-    total = 0;
-    for (int s = 0; s <= kMaxSector; ++s) {
-        drawn.entryStart[s] = total;
-        fillAt[s] = total;
-        total = static_cast<std::int16_t>(total + toCount[s]);
-    }
-    drawn.entryStart[kMaxSector + 1] = total;
+    StartRuns(pairTo, pairs, drawn.entryStart, fillAt);
     for (int j = 0; j < pairs; ++j) {
         int k = byFrom[j];
         drawn.entryFrom[fillAt[pairTo[k]]++] = pairFrom[k];
     }
-    total = 0;
-    for (int s = 0; s <= kMaxSector; ++s) {
-        drawn.exitStart[s] = total;
-        fillAt[s] = total;
-        total = static_cast<std::int16_t>(total + fromCount[s]);
-    }
-    drawn.exitStart[kMaxSector + 1] = total;
+    for (int s = 0; s <= kMaxSector; ++s) fillAt[s] = drawn.exitStart[s];
     for (std::int16_t t = 1; t <= kMaxSector; ++t) {
         for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) drawn.exitTo[fillAt[drawn.entryFrom[e]]++] = t;
     }
@@ -433,16 +412,6 @@ int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int 
     return count;
 }
 
-// Candidates in the order of size, largest first (a counting sort).
-void SortBySize(int count) {
-    int largest = 0;
-    for (int i = 0; i < count; ++i) largest = candidates[i].size > largest ? candidates[i].size : largest;
-    for (int k = 0; k <= largest; ++k) sizeStart[k] = 0;
-    for (int i = 0; i < count; ++i) ++sizeStart[largest - candidates[i].size + 1];
-    for (int k = 1; k <= largest; ++k) sizeStart[k] += sizeStart[k - 1];
-    for (int i = 0; i < count; ++i) bySize[sizeStart[largest - candidates[i].size]++] = i;
-}
-
 // Notes the doors and sectors of a listed pocket.
 void NoteListed(const ExitGraph& graph, const Dominators& dominators, const PocketEntry& entry) {
     int size = PocketSectors(graph, dominators, entry.first, entry.second, held);
@@ -455,6 +424,16 @@ void NoteListed(const ExitGraph& graph, const Dominators& dominators, const Pock
 }
 
 }  // namespace
+
+// A counting sort over the sizes present.
+void OrderBySize(const PocketEntry* entries, int count, int* order) {
+    int largest = 0;
+    for (int i = 0; i < count; ++i) largest = entries[i].size > largest ? entries[i].size : largest;
+    for (int k = 0; k <= largest; ++k) sizeStart[k] = 0;
+    for (int i = 0; i < count; ++i) ++sizeStart[largest - entries[i].size + 1];
+    for (int k = 1; k <= largest; ++k) sizeStart[k] += sizeStart[k - 1];
+    for (int i = 0; i < count; ++i) order[sizeStart[largest - entries[i].size]++] = i;
+}
 
 void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList& list) {
     list.count = 0;
@@ -491,7 +470,7 @@ void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors
         inListedSectors[s] = false;
         rowInUse[s] = false;
     }
-    SortBySize(count);
+    OrderBySize(candidates, count, bySize);
     for (int k = 0; k < count; ++k) {
         int i = bySize[k];
         const PocketEntry& entry = candidates[i];
