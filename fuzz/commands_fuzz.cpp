@@ -100,8 +100,6 @@ void RunCommands(const map_app::LoadedMap& map) {
             }
         }
     }
-    request.doors = 1;
-    request.dot = false;
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = 1;
