@@ -1,6 +1,8 @@
 // Fixed-size explanation text.
 #include "common/message.h"
 
+#include <cstdint>
+
 #include "common/numbers.h"
 
 namespace common {
@@ -47,7 +49,6 @@ void AppendQuoted(Message& message, const char* chars, std::size_t count) {
 
 namespace {
 
-bool ShownPlain(unsigned char byte) { return byte > 32 && byte < 127; }
 bool ShownInQuotes(unsigned char byte) { return byte >= 32 && byte < 127; }
 
 void AppendEscapedByte(Message& message, unsigned char byte) {
@@ -89,14 +90,130 @@ void AppendOperand(Message& message, const char* word) {
     if (word[0] == '\0') AppendText(message, "''");
 }
 
-void AppendFileName(Message& message, const char* name) {
+std::size_t ShownUtf8Length(const char* text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::uint32_t least = 0;
+    if (bytes[0] >= 0xc2 && bytes[0] <= 0xdf) {
+        length = 2;
+        code = bytes[0] & 0x1fU;
+        least = 0x80;
+    } else if (bytes[0] >= 0xe0 && bytes[0] <= 0xef) {
+        length = 3;
+        code = bytes[0] & 0x0fU;
+        least = 0x800;
+    } else if (bytes[0] >= 0xf0 && bytes[0] <= 0xf4) {
+        length = 4;
+        code = bytes[0] & 0x07U;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    // A NUL is no continuation byte, so the test stops at the end of the text.
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xc0U) != 0x80) return 0;
+        code = (code << 6) | (bytes[i] & 0x3fU);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    if (code <= 0x9f || code == 0x2028 || code == 0x2029 || (code >= 0xfdd0 && code <= 0xfdef) ||
+        (code & 0xfffeU) == 0xfffe) {
+        return 0;
+    }
+    return length;
+}
+
+namespace {
+
+// A character that no shell reads as anything but itself, wherever it stands.
+bool IsSafe(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '%' || c == '+' ||
+           c == ',' || c == '-' || c == '.' || c == '/' || c == ':' || c == '@' || c == ']' || c == '_';
+}
+
+// The length of the character at `p` that is shown as it is under `charset`
+// (1 for printable ASCII), or 0 for a byte to escape.
+std::size_t ShownLength(const char* p, NameCharset charset) {
+    auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 32 && byte < 127) return 1;
+    return charset == NameCharset::kUtf8 ? ShownUtf8Length(p) : 0;
+}
+
+// A byte inside a $'...' piece.
+void AppendEscape(Message& message, unsigned char byte) {
+    static const char kNamed[] = "abtnvfr";  // the bytes 7 to 13
+    if (byte >= 7 && byte <= 13) {
+        char named[2] = {'\\', kNamed[byte - 7]};
+        AppendChars(message, named, 2);
+        return;
+    }
+    char octal[4] = {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                     static_cast<char>('0' + (byte & 7))};
+    AppendChars(message, octal, 4);
+}
+
+}  // namespace
+
+void AppendFileName(Message& message, const char* name, NameCharset charset) {
     bool plain = name[0] != '\0';
-    for (const char* p = name; *p != '\0'; ++p) plain = plain && ShownPlain(static_cast<unsigned char>(*p));
+    bool holdsQuote = false;
+    bool doubleQuotable = true;
+    std::size_t step = 1;
+    for (const char* p = name; *p != '\0'; p += step) {
+        const std::size_t shown = ShownLength(p, charset);
+        step = shown == 0 ? 1 : shown;
+        const auto c = static_cast<unsigned char>(*p);
+        if (shown > 1 || IsSafe(c)) continue;
+        if (shown == 0) {
+            plain = false;
+            doubleQuotable = false;
+        } else if (c == '#' || c == '~') {
+            if (p == name) {
+                plain = false;
+            } else {
+                doubleQuotable = false;
+            }
+        } else if (c == '{' || c == '}') {
+            if (p == name && p[1] == '\0') plain = false;
+            doubleQuotable = false;
+        } else {
+            plain = false;
+            if (c == '\'') {
+                holdsQuote = true;
+            } else if (c != ' ') {
+                doubleQuotable = false;
+            }
+        }
+    }
     if (plain) {
         AppendText(message, name);
-    } else {
-        AppendOperand(message, name);
+        return;
     }
+    if (holdsQuote && doubleQuotable) {
+        AppendText(message, "\"");
+        AppendText(message, name);
+        AppendText(message, "\"");
+        return;
+    }
+    AppendText(message, "'");
+    bool inEscapes = false;  // a $'...' piece is open
+    for (const char* p = name; *p != '\0'; p += step) {
+        const std::size_t shown = ShownLength(p, charset);
+        step = shown == 0 ? 1 : shown;
+        if (shown == 0) {
+            if (!inEscapes) AppendText(message, "'$'");
+            inEscapes = true;
+            AppendEscape(message, static_cast<unsigned char>(*p));
+        } else if (*p == '\'') {
+            AppendText(message, "'\\''");
+            inEscapes = false;
+        } else {
+            if (inEscapes) AppendText(message, "''");
+            inEscapes = false;
+            AppendChars(message, p, shown);
+        }
+    }
+    AppendText(message, "'");
 }
 
 }  // namespace common

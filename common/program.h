@@ -24,10 +24,17 @@ constexpr int kUnixTroubleStatus = 2;
 // findings recorded in the table the caller hands the load.
 enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
 
+// How a file name is shown in a line: kBytes as the C locale shows it, with
+// every byte outside printable ASCII escaped; kUtf8 as a locale whose
+// character set is UTF-8 shows it, with a valid character a terminal shows
+// written as it is.
+enum class NameCharset : std::uint8_t { kBytes, kUtf8 };
+
 struct Program {
     const char* name;         // begins every explanation line: "NAME: ..."
     StopStyle   stopStyle;
     LoadReport  loadReport;
+    NameCharset nameCharset;  // the locale's, read from the environment in main
 };
 
 }  // namespace common

@@ -20,7 +20,7 @@ void WriteFinding(const common::Program& program, const char* name, const univer
                   const universe::Finding& finding) {
     static common::Message line;
     common::ClearMessage(line);
-    common::AppendFileName(line, name);
+    common::AppendFileName(line, name, program.nameCharset);
     common::AppendText(line, ":");
     common::AppendNumber(line, finding.line);
     common::AppendText(line, ": ");
@@ -79,7 +79,7 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
     } else {
         static common::Message name;
         common::ClearMessage(name);
-        common::AppendFileName(name, request.mapName);
+        common::AppendFileName(name, request.mapName, program.nameCharset);
         common::WriteChars(program, name.text, name.length);
     }
     WriteLineFeed(program);

@@ -341,6 +341,32 @@ void WriteRawOutput(const char* bytes, std::size_t count) { WriteAll(STDOUT_FILE
 
 void WriteRawError(const char* bytes, std::size_t count) { WriteAll(STDERR_FILENO, bytes, count); }
 
+bool LocaleIsUtf8() {
+    static const char* const kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    const char* name = nullptr;
+    for (const char* variable : kVariables) {
+        name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') break;
+        name = nullptr;
+    }
+    if (name == nullptr) return false;
+    const char* codeset = name;
+    while (*codeset != '\0' && *codeset != '.') ++codeset;
+    if (*codeset == '\0') return false;
+    // The codeset as the C library compares it: its letters and digits, the
+    // letters in lower case, up to the modifier.
+    constexpr const char* kUtf8 = "utf8";
+    std::size_t matched = 0;
+    for (const char* p = codeset + 1; *p != '\0' && *p != '@'; ++p) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) continue;
+        if (matched == 4 || kUtf8[matched] != c) return false;
+        ++matched;
+    }
+    return matched == 4;
+}
+
 #ifdef ZENTHORIA_FUZZ
 void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size_t count) {
     fuzzStop = &stop;

@@ -85,6 +85,13 @@ bool ConsoleLineWasCut();
 // of its own, which the linker takes in its place.
 void AtWaitArmed();
 
+// True when the locale the environment names for the character set (LC_ALL,
+// else LC_CTYPE, else LANG, the first that is set and not empty) has UTF-8
+// for its character set: a codeset such as "UTF-8" or "utf8" after the dot,
+// as in C.UTF-8 or de_DE.utf8@euro. Only the name is read; the locale is not
+// loaded, so a UTF-8 locale that is not installed still counts as one.
+bool LocaleIsUtf8();
+
 // Ends the process with `status`. Output not yet flushed is lost.
 [[noreturn]] void EndProcess(int status);
 

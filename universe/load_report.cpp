@@ -163,7 +163,7 @@ void NoteDockLine(MapReader& reader) {
 void StopOnOpenFailure(const common::Program& program, const char* name, NameOrigin origin, int osError) {
     static common::Message explanation;
     common::ClearMessage(explanation);
-    common::AppendFileName(explanation, name);
+    common::AppendFileName(explanation, name, program.nameCharset);
     common::AppendText(explanation, ": cannot open the map: ");
     common::AppendText(explanation, platform::OpenErrorText(osError, name));
     // A command-line word that starts with "-" and names no file was most

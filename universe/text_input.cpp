@@ -349,7 +349,7 @@ bool AtEndOfData(TextSource& source) {
 
 void BeginExplanation(const TextSource& source, long long line, common::Message& message) {
     if (source.kind == SourceKind::kConsole) return;
-    common::AppendFileName(message, source.name);
+    common::AppendFileName(message, source.name, source.program->nameCharset);
     common::AppendText(message, ":");
     common::AppendNumber(message, line);
     common::AppendText(message, ": ");

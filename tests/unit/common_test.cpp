@@ -60,28 +60,72 @@ TEST(Message, QuotesStrayBytesAndNeverOverflows) {
     EXPECT_EQ(message.text[message.length], '\0');
 }
 
-TEST(Message, FileNamesAreQuotedOnlyWhenABlankOrAnUnshownByteIsInThem) {
+// Each name as ls --quoting-style=shell-escape shows it, under the C locale
+// and under a UTF-8 one.
+TEST(Message, FileNamesAreShownAsLsShowsThemInTheLocale) {
     const struct {
         const char* name;
-        const char* shown;
+        const char* bytes;  // under kBytes
+        const char* utf8;   // under kUtf8, when it differs
     } cases[] = {
-        {"examples/sol-frontier.dat", "examples/sol-frontier.dat"},
-        {"it's.dat", "it's.dat"},
-        {"examples/sol-frontier.dat ", "'examples/sol-frontier.dat '"},
-        {"my map.dat", "'my map.dat'"},
-        {"it's a map", "'it'\\''s a map'"},
-        {"map\r.dat", "'map'$'\\r''.dat'"},
-        {"a\tb\n", "'a'$'\\t''b'$'\\n'"},
-        {"\x01x", "$'\\001''x'"},
-        {"map\x7f", "'map'$'\\177'"},
-        {"carte\xe9", "'carte'$'\\351'"},
-        {"", "''"},
+        {"examples/sol-frontier.dat", "examples/sol-frontier.dat", nullptr},
+        {"a%b+c,d-e.f/g:h@i]j_k09", "a%b+c,d-e.f/g:h@i]j_k09", nullptr},
+        {"a#b~", "a#b~", nullptr},
+        {"#a", "'#a'", nullptr},
+        {"~a", "'~a'", nullptr},
+        {"{}", "{}", nullptr},
+        {"{", "'{'", nullptr},
+        {"examples/sol-frontier.dat ", "'examples/sol-frontier.dat '", nullptr},
+        {"my map.dat", "'my map.dat'", nullptr},
+        {"a$b", "'a$b'", nullptr},
+        {"a*b", "'a*b'", nullptr},
+        {"a=b", "'a=b'", nullptr},
+        {"a!b?c\\d\"e", "'a!b?c\\d\"e'", nullptr},
+        // A single quote: in double quotes when nothing else needs them.
+        {"it's.dat", "\"it's.dat\"", nullptr},
+        {"it's a map", "\"it's a map\"", nullptr},
+        {"~it's@", "\"~it's@\"", nullptr},
+        {"it's;x.dat", "'it'\\''s;x.dat'", nullptr},
+        {"it's~", "'it'\\''s~'", nullptr},
+        {"it's{", "'it'\\''s{'", nullptr},
+        {"a'\"b", "'a'\\''\"b'", nullptr},
+        // Bytes a terminal does not show: a run of them is one $'...' piece.
+        {"map\r.dat", "'map'$'\\r''.dat'", nullptr},
+        {"a\tb\n", "'a'$'\\t''b'$'\\n'", nullptr},
+        {"a\ab\b\v\f\x1b", "'a'$'\\a''b'$'\\b\\v\\f\\033'", nullptr},
+        {"\x01x", "''$'\\001''x'", nullptr},
+        {"map\x7f", "'map'$'\\177'", nullptr},
+        {"\t'", "''$'\\t'\\'''", nullptr},
+        {"a'\x01" "b", "'a'\\'''$'\\001''b'", nullptr},
+        {"it's\t", "'it'\\''s'$'\\t'", nullptr},  // ls 9.1: a needless '' first
+        {"", "''", nullptr},
+        // UTF-8: a valid character a terminal shows is kept under kUtf8.
+        {"Sekt\xc3\xb6r.dat", "'Sekt'$'\\303\\266''r.dat'", "Sekt\xc3\xb6r.dat"},
+        {"\xf0\x9f\x98\x80", "''$'\\360\\237\\230\\200'", "\xf0\x9f\x98\x80"},
+        {"zw\xe2\x80\x8bx", "'zw'$'\\342\\200\\213''x'", "zw\xe2\x80\x8bx"},  // U+200B
+        {"it's\xc3\xa9", "'it'\\''s'$'\\303\\251'", "\"it's\xc3\xa9\""},  // as above under C
+        {"\xc3\xa9\t", "''$'\\303\\251\\t'", "'\xc3\xa9'$'\\t'"},
+        {"\xe2\x80\xc3\xa9", "''$'\\342\\200\\303\\251'", "''$'\\342\\200''\xc3\xa9'"},  // cut short
+        {"\xc2\xa0\xf4\x8f\xbf\xbd", "''$'\\302\\240\\364\\217\\277\\275'", "\xc2\xa0\xf4\x8f\xbf\xbd"},
+        {"carte\xe9", "'carte'$'\\351'", nullptr},                   // Latin-1
+        {"cont\x80x", "'cont'$'\\200''x'", nullptr},                 // a lone continuation byte
+        {"over\xc0\xafx", "'over'$'\\300\\257''x'", nullptr},        // '/' in two bytes
+        {"over\xe0\x80\xafx", "'over'$'\\340\\200\\257''x'", nullptr},
+        {"x\xf0\x9f\x98", "'x'$'\\360\\237\\230'", nullptr},         // ends inside a character
+        {"\xed\xa0\x80", "''$'\\355\\240\\200'", nullptr},           // a surrogate
+        {"\xf4\x90\x80\x80", "''$'\\364\\220\\200\\200'", nullptr},  // above U+10FFFF
+        {"nel\xc2\x85x", "'nel'$'\\302\\205''x'", nullptr},          // U+0085, a control
+        {"\xe2\x80\xa8", "''$'\\342\\200\\250'", nullptr},           // U+2028
+        {"\xef\xbf\xbe", "''$'\\357\\277\\276'", nullptr},           // U+FFFE
     };
     for (const auto& c : cases) {
         static common::Message message;
         common::ClearMessage(message);
-        common::AppendFileName(message, c.name);
-        EXPECT_STREQ(message.text, c.shown) << "name: " << c.name;
+        common::AppendFileName(message, c.name, common::NameCharset::kBytes);
+        EXPECT_STREQ(message.text, c.bytes) << "name: " << c.name;
+        common::ClearMessage(message);
+        common::AppendFileName(message, c.name, common::NameCharset::kUtf8);
+        EXPECT_STREQ(message.text, c.utf8 != nullptr ? c.utf8 : c.bytes) << "name: " << c.name << " under UTF-8";
     }
 }
 
