@@ -13,9 +13,11 @@ constexpr const char* kUnexploredStyle = "style=dashed";
 constexpr const char* kDeadEndStyle = "shape=box";
 constexpr const char* kDockStyle = "penwidth=2.5";
 
-// `text` inside a DOT string: a quote and a backslash escaped, and each byte
-// a terminal does not show written as \xNN, so that a title stays one line
-// of plain text whatever the name it holds.
+// `text` inside a DOT string: a quote and a backslash escaped, a valid UTF-8
+// character that a terminal shows (common::ShownUtf8Length) written as it is,
+// since dot reads its input as UTF-8 whatever the locale, and each other byte
+// outside printable ASCII written as \xNN, so that a title stays one line of
+// plain text whatever the name it holds.
 void WriteDotText(const common::Program& program, const char* text);
 
 // `    name [label="label", style];`, a node of a legend: `label` as DOT text

@@ -997,6 +997,40 @@ TEST(PocketsDot, TheTitleKeepsAnyFileNameInItsString) {
     for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
 }
 
+// The edges of the title's text: ~ and a valid UTF-8 character a terminal
+// shows are written as they are; DEL, a control, a lone continuation byte, a
+// character cut short, an overlong form and U+0085 as \xNN; a quote and a
+// backslash escaped.
+TEST(PocketsDot, TheTitleWritesAsItIsOnlyWhatATerminalShows) {
+    SetRandomMap(7, 12);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ListPockets(theGraph, dominators, 2, 100, true, pocketList);
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {" a~b", " a~b"},
+        {"a\x7f" "b", "a\\\\x7fb"},
+        {"\x1f" "a", "\\\\x1fa"},
+        {"a\x80" "b", "a\\\\x80b"},
+        {"a\"b\"", "a\\\"b\\\""},
+        {"a\\b", "a\\\\b"},
+        {"Sekt\xc3\xb6r.dat", "Sekt\xc3\xb6r.dat"},
+        {"\xe2\x82\xac\xf0\x9f\x98\x80", "\xe2\x82\xac\xf0\x9f\x98\x80"},
+        {"\xe2\x82" "a", "\\\\xe2\\\\x82a"},
+        {"\xc0\xaf", "\\\\xc0\\\\xaf"},
+        {"\xc2\x85", "\\\\xc2\\\\x85"},
+    };
+    for (const auto& c : cases) {
+        std::string text = DotText(c.name);
+        std::size_t lineStart = text.find('\n') + 1;
+        std::string title = text.substr(lineStart, text.find('\n', lineStart) - lineStart);
+        std::string begins = "  label=\"" + std::string(c.shown) + ": ";
+        EXPECT_EQ(title.substr(0, begins.size()), begins) << "name: " << c.name;
+    }
+}
+
 // The picture read back: each node with its attributes and the boxes open
 // around its declaration, innermost last; each box's label; each edge.
 struct DotNode {
