@@ -12,6 +12,9 @@
 #   > LINE ...      its standard output, line by line (">" alone: an empty line)
 #   ! LINE ...      its standard error, line by line (none: it must be empty)
 #   ? STATUS        its exit status (absent: 0)
+#   + COMMAND       a shell command run in the run's folder before it, such as
+#                   a copy of a map under a name no file here could have
+#   % LOCALE        the locale it runs under, as LC_ALL (absent: C)
 # Any other line (a comment, a blank line) is not read.
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -28,21 +31,37 @@ input=""
 out=""
 err=""
 status=0
+setup=""
+locale=C
 
-# Runs the run gathered so far, if any, and compares.
+# Runs the run gathered so far, if any, and compares; a setup and a locale
+# given before a run are for that run alone.
 Check() {
   [ -n "$args" ] || return 0
+  Run
+  args=""
+  setup=""
+  locale=C
+}
+
+Run() {
   runs=$((runs + 1))
   local folder=$scratch/run$runs
   mkdir "$folder"
   cp "$maps"/* "$folder"/
   cp "$examples"/*.dat "$folder"/
+  if [ -n "$setup" ] && ! (cd "$folder" && bash -c "$setup"); then
+    echo "\$ $args"
+    echo "  setup failed"
+    failed=1
+    return
+  fi
   local words
   eval "words=($args)"
   if [ -n "$input" ]; then
-    (cd "$folder" && cat "$input" | timeout 20 "$program" "${words[@]}" > actual.out 2> actual.err)
+    (cd "$folder" && cat "$input" | LC_ALL=$locale timeout 20 "$program" "${words[@]}" > actual.out 2> actual.err)
   else
-    (cd "$folder" && timeout 20 "$program" "${words[@]}" < /dev/null > actual.out 2> actual.err)
+    (cd "$folder" && LC_ALL=$locale timeout 20 "$program" "${words[@]}" < /dev/null > actual.out 2> actual.err)
   fi
   local got=$?
   printf '%s' "$out" > "$folder/expected.out"
@@ -60,6 +79,8 @@ Check() {
 while IFS= read -r line || [ -n "$line" ]; do
   case $line in
     '$ '*) Check; args=${line#\$ }; input=""; out=""; err=""; status=0 ;;
+    '+ '*) Check; setup+="${line#+ }"$'\n' ;;
+    '% '*) Check; locale=${line#% } ;;
     '< '*) input=${line#< } ;;
     '> '*) out+="${line#> }"$'\n' ;;
     '>') out+=$'\n' ;;

@@ -5,6 +5,7 @@
 #   args             the command-line arguments, one per line (absent: none)
 #   input            what is typed, fed to standard input (absent: /dev/null)
 #   setup            optional bash script run first in the case's scratch copy
+#   locale           the locale the program runs under, as LC_ALL (absent: C)
 #   expected.out     the exact standard output
 #   expected.status  the exit status (absent: 0)
 #   expected.err     the exact standard error (absent: it must be empty)
@@ -26,10 +27,12 @@ args=()
 [ -f args ] && mapfile -t args < args
 input=/dev/null
 [ -f input ] && input=input
+locale=C
+[ -f locale ] && locale=$(tr -d ' \r\n' < locale)
 want_status=0
 [ -f expected.status ] && want_status=$(tr -d ' \r\n' < expected.status)
 
-"$program" "${args[@]}" < "$input" > actual.out 2> actual.err
+LC_ALL=$locale "$program" "${args[@]}" < "$input" > actual.out 2> actual.err
 status=$?
 
 failed=0

@@ -1,6 +1,8 @@
 // The numbering of operating-system errors as DOS error numbers and the
 // wording of a failed open, shown on failures that are really provoked; the
 // errno values no test can bring about are checked against the table alone.
+// Also the locale's character set as the environment names it.
+#include "platform/console.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,43 @@ TEST(DosErrorNumber, NumbersTheErrnosNoTestCanProvoke) {
                  {ENXIO, 152},    {ENODEV, 152},       {ENOMEDIUM, 152}, {EMEDIUMTYPE, 157},
                  {ENOSPC, 162},   {EINVAL, 162},       {ETXTBSY, 162}};
     for (const auto& c : cases) EXPECT_EQ(platform::DosErrorNumber(c.osError, nullptr), c.dos) << "errno " << c.osError;
+}
+
+// LC_ALL, else LC_CTYPE, else LANG: the first that is set and not empty.
+TEST(Locale, TheCharacterSetIsUtf8WhenTheFirstLocaleSetNamesIt) {
+    const struct {
+        const char* all;  // null: unset
+        const char* ctype;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, false},
+        {"C", nullptr, "C.UTF-8", false},
+        {"", "C.UTF-8", "C", true},
+        {nullptr, "", "de_DE.utf8@euro", true},
+        {nullptr, nullptr, "en_US.UTF-8", true},
+        {nullptr, nullptr, "en_US.ISO-8859-1", false},
+        {nullptr, nullptr, "en_US", false},
+        {"C.utf-8", nullptr, nullptr, true},
+        {"C.UTF-16", nullptr, nullptr, false},
+        {"C.UTF-88", nullptr, nullptr, false},
+        {"C.UTF", nullptr, nullptr, false},
+        {"POSIX", nullptr, nullptr, false},
+        {"utf8", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const char* values[] = {c.all, c.ctype, c.lang};
+        const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i] == nullptr) {
+                unsetenv(names[i]);
+            } else {
+                setenv(names[i], values[i], 1);
+            }
+        }
+        EXPECT_EQ(platform::LocaleIsUtf8(), c.utf8)
+            << (c.all ? c.all : "(unset)") << " " << (c.ctype ? c.ctype : "(unset)") << " " << (c.lang ? c.lang : "(unset)");
+    }
 }
 
 }  // namespace
