@@ -110,7 +110,8 @@ TEST(Message, FileNamesAreShownAsLsShowsThemInTheLocale) {
         {"carte\xe9", "'carte'$'\\351'", nullptr},                   // Latin-1
         {"cont\x80x", "'cont'$'\\200''x'", nullptr},                 // a lone continuation byte
         {"over\xc0\xafx", "'over'$'\\300\\257''x'", nullptr},        // '/' in two bytes
-        {"over\xe0\x80\xafx", "'over'$'\\340\\200\\257''x'", nullptr},
+        {"over\xe0\x82\xa9", "'over'$'\\340\\202\\251'", nullptr},     // U+00A9 in three bytes
+        {"over\xf0\x80\x82\xa9", "'over'$'\\360\\200\\202\\251'", nullptr},
         {"x\xf0\x9f\x98", "'x'$'\\360\\237\\230'", nullptr},         // ends inside a character
         {"\xed\xa0\x80", "''$'\\355\\240\\200'", nullptr},           // a surrogate
         {"\xf4\x90\x80\x80", "''$'\\364\\220\\200\\200'", nullptr},  // above U+10FFFF
