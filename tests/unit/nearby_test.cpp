@@ -461,6 +461,7 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
     std::vector<MapCase> maps = Maps();
     int doors = 0;
     int inPockets = 0;
+    int atTheBound = 0;   // sectors whose nearest door's pocket has exactly the largest size
     for (std::size_t m = 0; m < maps.size(); ++m) {
         SCOPED_TRACE(maps[m].name);
         Load(maps[m], m);
@@ -469,6 +470,13 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
         std::vector<int> reach = Jumps(start, kNone);
         std::map<int, Flags> pockets = PlainPockets(start, reach);
         graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+        // The marks with the usual largest pocket, and with the sizes of the
+        // pockets of the first doors, so that a pocket of exactly the largest
+        // size is met: its door keeps its mark and its sectors theirs.
+        std::set<int> maxSizes {map_app::kDefaultMaxSize};
+        for (const auto& [d, pocket] : pockets) {
+            if (SizeOf(pocket) >= 1 && maxSizes.size() < 3) maxSizes.insert(SizeOf(pocket));
+        }
         for (int i = 0; i < 5; ++i) {
             int centre = 1 + rng.Below(maps[m].n);
             int depth = 1 + i % 4;
@@ -483,35 +491,39 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
             for (int k = 0; k < theAround.count; ++k) got.push_back({theAround.tree.jumps[theAround.sectors[k]], theAround.sectors[k]});
             ASSERT_EQ(got, expected) << "around " << centre << ", depth " << depth;
 
-            for (const auto& [unused, s] : expected) {
-                graph::SectorNotes notes {};
-                graph::NoteSector(theUniverse.sectors, theGraph, dominators, theUniverse.dockSector, map_app::kDefaultMaxSize,
-                                  static_cast<std::int16_t>(s), notes);
-                const universe::Sector& sector = theUniverse.sectors[s];
-                int size = pockets.count(s) != 0 ? SizeOf(pockets[s]) : 0;
-                int door = 0;
-                int doorSize = kMaxSector + 1;
-                for (const auto& [d, pocket] : pockets) {
-                    int dSize = SizeOf(pocket);
-                    if (pocket[At(s)] && dSize <= map_app::kDefaultMaxSize && dSize < doorSize) {
-                        door = d;
-                        doorSize = dSize;
+            for (int maxSize : maxSizes) {
+                for (const auto& [unused, s] : expected) {
+                    graph::SectorNotes notes {};
+                    graph::NoteSector(theUniverse.sectors, theGraph, dominators, theUniverse.dockSector, maxSize,
+                                      static_cast<std::int16_t>(s), notes);
+                    const universe::Sector& sector = theUniverse.sectors[s];
+                    int size = pockets.count(s) != 0 ? SizeOf(pockets[s]) : 0;
+                    int door = 0;
+                    int doorSize = kMaxSector + 1;
+                    for (const auto& [d, pocket] : pockets) {
+                        int dSize = SizeOf(pocket);
+                        if (pocket[At(s)] && dSize <= maxSize && dSize < doorSize) {
+                            door = d;
+                            doorSize = dSize;
+                        }
                     }
+                    EXPECT_EQ(notes.portClass, sector.portClass) << s;
+                    EXPECT_EQ(notes.deadEnd, plainExits[At(s)].size() == 1) << s;
+                    EXPECT_EQ(notes.noExitsRecorded, sector.exitCount == 0) << s;
+                    EXPECT_EQ(notes.dock, s == theUniverse.dockSector) << s;
+                    EXPECT_EQ(notes.pocketSize, size >= 1 && size <= maxSize ? size : 0) << s << ", max size " << maxSize;
+                    EXPECT_EQ(notes.pocketDoor, door) << s << ", max size " << maxSize;
+                    EXPECT_EQ(notes.reachable, reach[At(s)] >= 0) << s;
+                    doors += notes.pocketSize > 0 ? 1 : 0;
+                    inPockets += notes.pocketDoor > 0 ? 1 : 0;
+                    atTheBound += door != 0 && doorSize == maxSize ? 1 : 0;
                 }
-                EXPECT_EQ(notes.portClass, sector.portClass) << s;
-                EXPECT_EQ(notes.deadEnd, plainExits[At(s)].size() == 1) << s;
-                EXPECT_EQ(notes.noExitsRecorded, sector.exitCount == 0) << s;
-                EXPECT_EQ(notes.dock, s == theUniverse.dockSector) << s;
-                EXPECT_EQ(notes.pocketSize, size >= 1 && size <= map_app::kDefaultMaxSize ? size : 0) << s;
-                EXPECT_EQ(notes.pocketDoor, door) << s;
-                EXPECT_EQ(notes.reachable, reach[At(s)] >= 0) << s;
-                doors += notes.pocketSize > 0 ? 1 : 0;
-                inPockets += notes.pocketDoor > 0 ? 1 : 0;
             }
         }
     }
     EXPECT_GT(doors, 0);
     EXPECT_GT(inPockets, 0);
+    EXPECT_GT(atTheBound, 0);
 }
 
 // The title names the map file as given; a quote, a backslash or a byte a
