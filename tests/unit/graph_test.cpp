@@ -780,6 +780,44 @@ TEST(TwoDoors, TheirTreesMatchTheFullTreesOnGeneratedAndLargeRandomMaps) {
     }
 }
 
+// ComputeShutWithout with weights of 0, 1, 2 and 5 against the sums of the
+// weights over the pockets of the tree of ComputeDominatorsWithout, a
+// sector's own weight left out, with nothing and with a sector taken away.
+TEST(TwoDoors, ShutSizesAddUpTheWeightsOfWhatEachSectorDominates) {
+    graph::SectorWeights weights {};
+    int heavyRead = 0;   // sums where a sector's own weight, above 1, is left out
+    for (std::uint64_t seed : {3u, 5u, 9u}) {
+        SCOPED_TRACE("random seed " + std::to_string(seed));
+        SetRandomMap(seed, seed == 9u ? kMaxSector : 150);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
+        Rng rng {seed + 70};
+        int total = 0;
+        for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+            int roll = rng.Below(4);
+            int weight = roll == 3 ? 5 : roll;
+            weights.weight[s] = static_cast<std::int16_t>(total + weight <= kMaxSector ? weight : 0);
+            total += weights.weight[s];
+        }
+        std::int16_t start = graph::ChooseStart(theUniverse.dockSector, 0);
+        for (int k = 0; k < 4; ++k) {
+            std::int16_t removed = static_cast<std::int16_t>(k == 0 ? 0 : 1 + rng.Below(150));
+            if (removed == start) continue;
+            graph::ComputeDominatorsWithout(theGraph, start, removed, dominatorWork, withoutOne);
+            graph::ComputeShutWithout(theGraph, weights, start, removed, dominatorWork, shutSizes);
+            for (std::int16_t d = 1; d <= kMaxSector; ++d) {
+                ASSERT_EQ(shutSizes.reachable[d], withoutOne.reachable[d]) << "without " << removed << ", sector " << d;
+                int sum = 0;
+                for (std::int16_t x = 1; x <= kMaxSector; ++x) {
+                    if (graph::InPocket(withoutOne, d, x)) sum += weights.weight[x];
+                }
+                ASSERT_EQ(shutSizes.shut[d], sum) << "without " << removed << ", sector " << d;
+                heavyRead += withoutOne.reachable[d] && weights.weight[d] > 1 && withoutOne.pocketSize[d] > 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(heavyRead, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Courses
 
