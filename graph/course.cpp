@@ -1,6 +1,7 @@
 // The shortest course between two sectors, the smallest sector by sector among
 // equally short ones; the same courses kept clear of given sectors, and from
-// one sector to every sector at once; and the jumps back to one sector.
+// one sector to every sector at once; and the jumps back to one sector. The
+// searches back use the caller's SearchWork.
 #include "graph/graph.h"
 #include "graph/routes.h"
 

@@ -1,7 +1,8 @@
 // The dominator tree over the sectors reachable from a start, by Lengauer
 // and Tarjan's algorithm in its sophisticated form: semi-dominators found over
 // a forest linked by size, with compressed paths, so the whole computation
-// takes near-linear time whatever the depth of the tree.
+// takes near-linear time whatever the depth of the tree; and the sizes alone
+// of such a tree, with weights (ComputeShutWithout).
 #include "graph/graph.h"
 
 namespace graph {

@@ -1,7 +1,13 @@
-// The sector table as a graph of exits: what is reachable from a start, the
-// dominator tree over it, the pockets behind one door and behind two,
-// shortest courses, and the Graphviz picture of pockets. Reads only the sector table; every table is
-// fixed-size and filled through a caller's reference.
+// The sector table as a graph of exits (graph/exit_graph.cpp, with the start
+// of a walk), the dominator tree over what a start reaches
+// (graph/dominators.cpp), which pockets of one door and of two are listed
+// (graph/listing.cpp, with the doors that may have a pocket of two and the
+// exit graph drawn together for them in graph/doors_of_two.cpp), one pocket
+// in full (graph/pockets.cpp), shortest courses (graph/course.cpp), and the
+// Graphviz picture of pockets (graph/dot.cpp). Reads only the sector table;
+// every table is fixed-size and filled through a caller's reference, and the
+// scratch tables of each computation are a work record of the caller's,
+// handed to it by reference.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
-// What lies near a sector and what the whole map holds: the nearest sectors of
-// a kind, the sectors within a number of jumps and what marks each, its
-// Graphviz picture, and the map's figures at a glance. Every table is
-// fixed-size and filled through a caller's reference.
+// What lies near a sector and what the whole map holds: the kinds of sector,
+// the nearest sectors of a kind and the nearest door (graph/near.cpp), the
+// sectors within a number of jumps and what marks each (graph/around.cpp),
+// their Graphviz picture (graph/around_dot.cpp), and the map's figures at a
+// glance (graph/summary.cpp). Every table is fixed-size and filled through a
+// caller's reference, scratch tables in the caller's work records.
 #pragma once
 
 #include <cstdint>

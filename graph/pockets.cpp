@@ -1,6 +1,7 @@
 // Which sectors a pocket holds, and one pocket in full, of one door or two:
 // its sectors, its depth, its ways in from unreachable sectors, its ways out
-// past the doors and its unexplored sectors.
+// past the doors and its unexplored sectors. The searches' scratch is the
+// caller's PocketWork.
 #include "graph/graph.h"
 
 #include <algorithm>
