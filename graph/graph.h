@@ -154,7 +154,7 @@ inline bool InRun(const Dominators& dominators, TreeRun run, std::int16_t x) {
 }
 
 // True when `x` lies in the pocket of `door`: `door` dominates it and is not
-// x (both 0 to 1000).
+// x (both 0 to 1000). The form the tests and the fuzzer check with.
 inline bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
     return InRun(dominators, PocketRun(dominators, door), x);
 }
