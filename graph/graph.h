@@ -153,8 +153,9 @@ inline bool InRun(const Dominators& dominators, TreeRun run, std::int16_t x) {
     return place >= run.first && place < run.end;
 }
 
-// True when `x` lies in the pocket of `door`: `door` dominates it and is not
-// x (both 0 to 1000). The form the tests and the fuzzer check with.
+// True when `x` lies in the pocket of `door`: `door` dominates x, and x is
+// not the door (both 0 to 1000). The form the tests and the fuzzer check
+// with.
 inline bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
     return InRun(dominators, PocketRun(dominators, door), x);
 }
