@@ -75,7 +75,8 @@ std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::
 inline std::int16_t Evaluate(DominatorWork& work, std::int16_t v) {
     if (work.ancestor[v] == 0) return work.label[v];
     if (work.ancestor[work.ancestor[v]] != 0) Compress(work, v);
-    return work.semi[work.label[work.ancestor[v]]] >= work.semi[work.label[v]] ? work.label[v] : work.label[work.ancestor[v]];
+    std::int16_t up = work.label[work.ancestor[v]];
+    return work.semi[up] >= work.semi[work.label[v]] ? work.label[v] : up;
 }
 
 // Adds the tree of `w` below `v`, keeping the forest's trees shallow: the

@@ -276,7 +276,9 @@ void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const Do
     }
     for (int s = 0; s <= kMaxSector; ++s) work.fillAt[s] = drawn.exitStart[s];
     for (std::int16_t t = 1; t <= kMaxSector; ++t) {
-        for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) drawn.exitTo[work.fillAt[drawn.entryFrom[e]]++] = t;
+        for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) {
+            drawn.exitTo[work.fillAt[drawn.entryFrom[e]]++] = t;
+        }
     }
 }
 

@@ -74,7 +74,7 @@ inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
 // and the immediate dominator.
 struct DominatorWork {
     std::int16_t byDiscovery[universe::kMaxSector + 1];
-    std::int16_t discovery[universe::kMaxSector + 1];    // per sector: 1 to the number reached; 0 for the sectors not reached
+    std::int16_t discovery[universe::kMaxSector + 1];    // per sector: its number; 0 for the sectors not reached
     std::int16_t walkParent[universe::kMaxSector + 1];
     std::int16_t semi[universe::kMaxSector + 1];
     std::int16_t ancestor[universe::kMaxSector + 1];

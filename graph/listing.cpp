@@ -65,12 +65,15 @@ int CollectCandidates(const ExitGraph& graph, const Dominators& dominators, int 
         }
         if (!work.doorsOfTwo.mayBeDoor[a]) continue;
         ++nextMarked;   // past a
-        ComputeShutWithout(work.drawnGraph, work.drawnWeights, dominators.start, a, work.dominatorWork, work.shutWithout);
+        ComputeShutWithout(work.drawnGraph, work.drawnWeights, dominators.start, a, work.dominatorWork,
+                           work.shutWithout);
         for (int k = nextMarked; k < markedCount; ++k) {
             std::int16_t b = work.marked[k];
             if (!work.shutWithout.reachable[b]) continue;
             int size = work.shutWithout.shut[b] - dominators.pocketSize[b];
-            if (size >= 1 && size <= maxSize) work.candidates[count++] = PocketEntry {a, b, static_cast<std::int16_t>(size)};
+            if (size >= 1 && size <= maxSize) {
+                work.candidates[count++] = PocketEntry {a, b, static_cast<std::int16_t>(size)};
+            }
         }
     }
     return count;
@@ -140,7 +143,8 @@ void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors
     for (int k = 0; k < count; ++k) {
         int i = work.bySize[k];
         const PocketEntry& entry = work.candidates[i];
-        work.listed[i] = entry.second == 0 ? !work.inListedSectors[entry.first] : !PairMarked(work, entry.first, entry.second);
+        work.listed[i] =
+            entry.second == 0 ? !work.inListedSectors[entry.first] : !PairMarked(work, entry.first, entry.second);
         if (work.listed[i]) NoteListed(graph, dominators, entry, work);
     }
     for (int i = 0; i < count; ++i) {

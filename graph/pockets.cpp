@@ -117,7 +117,9 @@ void DescribeEdges(const SectorTable& sectors, const ExitGraph& graph, const Dom
     for (int i = 0; i < sources; ++i) {
         std::int16_t from = work.entrySources[i];
         for (int e = graph.exitStart[from]; e < graph.exitStart[from + 1]; ++e) {
-            if (universe::Visited(work.member, graph.exitTo[e])) pocket.waysIn[pocket.wayInCount++] = ExitPair {from, graph.exitTo[e]};
+            if (universe::Visited(work.member, graph.exitTo[e])) {
+                pocket.waysIn[pocket.wayInCount++] = ExitPair {from, graph.exitTo[e]};
+            }
         }
     }
     for (int i = 0; i < pocket.size; ++i) {

@@ -162,13 +162,15 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {
     std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
     graph::ComputeDominators(map.graph, start, theDominatorWork, theDominators);
-    graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theListingWork, theList);
+    graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theListingWork,
+                       theList);
     if (request.dot) {
         graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, theDominators, theList);
     } else {
         for (int i = 0; i < theList.count; ++i) {
             const graph::PocketEntry& entry = theList.pockets[i];
-            graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second, thePocketWork, thePocket);
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second,
+                                        thePocketWork, thePocket);
             WritePocket(program, thePocket);
         }
         WriteCount(program, theList.count, " pocket", " pockets");
