@@ -48,6 +48,10 @@ graph::DoorList doorList;
 graph::PocketList pocketList;
 graph::Pocket pocket;
 graph::Course course;
+graph::DominatorWork dominatorWork;
+graph::ListingWork listingWork;
+graph::PocketWork pocketWork;
+graph::SearchWork searchWork;
 
 // The maps the benchmarks run on, by name.
 enum class Map { kMaximal, kWorst, kDeep, kSmallDeep };
@@ -99,10 +103,10 @@ void Pockets(benchmark::State& state, Map map) {
     const universe::Universe& u = UniverseOf(map);
     for (auto _ : state) {
         graph::BuildExitGraph(u.sectors, exitGraph);
-        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominatorWork, dominators);
         graph::ListDoors(dominators, 100, false, doorList);
         for (int i = 0; i < doorList.count; ++i) {
-            graph::DescribePocket(u.sectors, exitGraph, dominators, doorList.doors[i], pocket);
+            graph::DescribePocket(u.sectors, exitGraph, dominators, doorList.doors[i], pocketWork, pocket);
             benchmark::DoNotOptimize(pocket.depth);
         }
     }
@@ -119,11 +123,11 @@ void PocketsOfTwoDoors(benchmark::State& state, Map map) {
     const universe::Universe& u = UniverseOf(map);
     for (auto _ : state) {
         graph::BuildExitGraph(u.sectors, exitGraph);
-        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
-        graph::ListPockets(exitGraph, dominators, 2, 100, false, pocketList);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominatorWork, dominators);
+        graph::ListPockets(exitGraph, dominators, 2, 100, false, listingWork, pocketList);
         for (int i = 0; i < pocketList.count; ++i) {
             graph::DescribeListedPocket(u.sectors, exitGraph, dominators, pocketList.pockets[i].first,
-                                        pocketList.pockets[i].second, pocket);
+                                        pocketList.pockets[i].second, pocketWork, pocket);
             benchmark::DoNotOptimize(pocket.depth);
         }
     }
@@ -137,7 +141,7 @@ void DominatorTree(benchmark::State& state, Map map) {
     const universe::Universe& u = UniverseOf(map);
     graph::BuildExitGraph(u.sectors, exitGraph);
     for (auto _ : state) {
-        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominators);
+        graph::ComputeDominators(exitGraph, graph::ChooseStart(u.dockSector, 0), dominatorWork, dominators);
         benchmark::DoNotOptimize(dominators.reachableCount);
     }
 }
@@ -154,7 +158,7 @@ void CourseOnMaximalMap(benchmark::State& state) {
     const auto to = static_cast<std::int16_t>(pair.to);
     for (auto _ : state) {
         graph::BuildExitGraph(maximalUniverse.sectors, exitGraph);
-        benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, course));
+        benchmark::DoNotOptimize(graph::FindCourse(exitGraph, from, to, searchWork, course));
     }
     state.counters["from"] = from;
     state.counters["to"] = to;

@@ -34,24 +34,28 @@ graph::SectorSet theAvoided;
 graph::CourseTree theTree;
 graph::NearSectors theNear;
 graph::Neighbourhood theAround;
+graph::DominatorWork dominatorWork;
+graph::PocketWork pocketWork;
+graph::SearchWork searchWork;
+graph::SummaryWork summaryWork;
 graph::MapSummary theSummary;
 
 // The pockets from the dock (or sector 1), checked against the tree.
 ZENTHORIA_NOT_STEERED void CheckPockets(const map_app::LoadedMap& map) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, 0);
-    graph::ComputeDominators(map.graph, start, theDominators);
+    graph::ComputeDominators(map.graph, start, dominatorWork, theDominators);
     for (bool nested : {false, true}) {
         graph::ListDoors(theDominators, map_app::kDefaultMaxSize, nested, theDoors);
         for (int i = 0; i < theDoors.count; ++i) {
             const std::int16_t door = theDoors.doors[i];
-            graph::DescribePocket(map.universe.sectors, map.graph, theDominators, door, thePocket);
+            graph::DescribePocket(map.universe.sectors, map.graph, theDominators, door, pocketWork, thePocket);
             fuzz::Require(thePocket.size >= 1 && thePocket.size == theDominators.pocketSize[door]);
             for (int k = 0; k < thePocket.size; ++k) fuzz::Require(graph::InPocket(theDominators, door, thePocket.sectors[k]));
         }
     }
     const std::int16_t goals[] = {1, 2, 500, universe::kMaxSector, map.universe.dockSector};
     for (std::int16_t goal : goals) {
-        if (!graph::FindCourse(map.graph, start, goal, theCourse)) continue;
+        if (!graph::FindCourse(map.graph, start, goal, searchWork, theCourse)) continue;
         fuzz::Require(theCourse.sectors[0] == start && theCourse.sectors[theCourse.jumps] == goal);
         fuzz::Require(theDominators.reachable[goal]);
     }
@@ -66,12 +70,12 @@ ZENTHORIA_NOT_STEERED void CheckSearches(const map_app::LoadedMap& map) {
     graph::BuildCourseTree(map.graph, start, theAvoided, theTree);
     const std::int16_t goals[] = {1, 3, universe::kMaxSector};
     for (std::int16_t goal : goals) {
-        bool found = graph::FindCourseAvoiding(map.graph, start, goal, theAvoided, theCourse);
+        bool found = graph::FindCourseAvoiding(map.graph, start, goal, theAvoided, searchWork, theCourse);
         fuzz::Require(found == (theTree.jumps[goal] >= 0));
         for (int i = 1; found && i <= theCourse.jumps; ++i) fuzz::Require(!theAvoided.holds[theCourse.sectors[i]]);
     }
     for (const map_app::NearKindName& kind : map_app::kNearKinds) {
-        graph::FindNear(map.universe.sectors, map.graph, theTree, kind.kind, universe::kNoPort, universe::kMaxSector, theNear);
+        graph::FindNear(map.universe.sectors, map.graph, theTree, kind.kind, universe::kNoPort, universe::kMaxSector, searchWork, theNear);
         for (int i = 0; i < theNear.count; ++i) {
             fuzz::Require(theNear.sectors[i] != start && theTree.jumps[theNear.sectors[i]] >= 1);
             fuzz::Require(i == 0 || theTree.jumps[theNear.sectors[i - 1]] <= theTree.jumps[theNear.sectors[i]]);
@@ -80,7 +84,7 @@ ZENTHORIA_NOT_STEERED void CheckSearches(const map_app::LoadedMap& map) {
     graph::FindNeighbourhood(map.graph, start, 3, theAround);
     fuzz::Require(theAround.count >= 1 && theAround.sectors[0] == start);
     for (int i = 0; i < theAround.count; ++i) fuzz::Require(graph::InNeighbourhood(theAround, theAround.sectors[i]));
-    graph::SummarizeMap(map.universe.sectors, map.graph, start, map_app::kDefaultMaxSize, theSummary);
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, map_app::kDefaultMaxSize, summaryWork, theSummary);
     fuzz::Require(theSummary.reachable == theDominators.reachableCount && theSummary.bothWays <= theSummary.exits);
 }
 

@@ -1,6 +1,7 @@
 // The shortest course between two sectors, the smallest sector by sector among
 // equally short ones; the same courses kept clear of given sectors, and from
-// one sector to every sector at once; and the jumps back to one sector.
+// one sector to every sector at once; and the jumps back to one sector. The
+// searches back use the caller's SearchWork.
 #include "graph/graph.h"
 #include "graph/routes.h"
 
@@ -12,14 +13,11 @@ namespace {
 
 using universe::kMaxSector;
 
-universe::SectorQueue queue;
-std::int16_t jumpsToGoal[kMaxSector + 1];   // -1 where no chain of exits leads to the goal
-
 // Breadth-first backwards from `goal` along entries, never into a sector of
-// `avoided`, until `stopAt` has its jumps (0: over the whole map). Fills
-// `jumps` with the jumps to the goal, -1 where none is known.
+// `avoided`, until `stopAt` has its jumps (0: over the whole map), in
+// `queue`. Fills `jumps` with the jumps to the goal, -1 where none is known.
 void SearchBack(const ExitGraph& graph, std::int16_t goal, const SectorSet& avoided, std::int16_t stopAt,
-                std::int16_t (&jumps)[kMaxSector + 1]) {
+                universe::SectorQueue& queue, std::int16_t (&jumps)[kMaxSector + 1]) {
     for (auto& count : jumps) count = -1;
     if (!universe::IsValidSector(goal) || avoided.holds[goal]) return;
     universe::ClearQueue(queue);
@@ -42,16 +40,18 @@ void ClearSectorSet(SectorSet& set) {
     for (bool& holds : set.holds) holds = false;
 }
 
-bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Course& course) {
-    return FindCourseAvoiding(graph, from, to, kNoSectors, course);
+bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, SearchWork& work, Course& course) {
+    return FindCourseAvoiding(graph, from, to, kNoSectors, work, course);
 }
 
 bool FindCourseAvoiding(const ExitGraph& graph, std::int16_t from, std::int16_t to, const SectorSet& avoided,
-                        Course& course) {
+                        SearchWork& work, Course& course) {
     course.jumps = 0;
     if (!universe::IsValidSector(from) || !universe::IsValidSector(to) || avoided.holds[from]) return false;
     // jumpsToGoal[0] stays -1, so slot 0 never stops the search early.
-    SearchBack(graph, to, avoided, from, jumpsToGoal);
+    std::int16_t (&jumpsToGoal)[kMaxSector + 1] = work.toGoal.jumps;
+    work.toGoal.goal = to;
+    SearchBack(graph, to, avoided, from, work.queue, jumpsToGoal);
     if (jumpsToGoal[from] < 0) return false;
 
     // Forwards: at each sector the smallest exit one jump nearer the goal.
@@ -111,9 +111,9 @@ bool CourseInTree(const CourseTree& tree, std::int16_t to, Course& course) {
     return true;
 }
 
-void MeasureJumpsTo(const ExitGraph& graph, std::int16_t goal, JumpsToGoal& table) {
+void MeasureJumpsTo(const ExitGraph& graph, std::int16_t goal, SearchWork& work, JumpsToGoal& table) {
     table.goal = goal;
-    SearchBack(graph, goal, kNoSectors, 0, table.jumps);
+    SearchBack(graph, goal, kNoSectors, 0, work.queue, table.jumps);
 }
 
 }  // namespace graph

@@ -1,7 +1,8 @@
 // The dominator tree over the sectors reachable from a start, by Lengauer
 // and Tarjan's algorithm in its sophisticated form: semi-dominators found over
 // a forest linked by size, with compressed paths, so the whole computation
-// takes near-linear time whatever the depth of the tree.
+// takes near-linear time whatever the depth of the tree; and the sizes alone
+// of such a tree, with weights (ComputeShutWithout).
 #include "graph/graph.h"
 
 namespace graph {
@@ -10,47 +11,23 @@ namespace {
 
 using universe::kMaxSector;
 
-// The computation works on preorder numbers of the walk from the start, 1 to
-// the number reachable; 0 stands for no number. Per number: its sector, its
-// parent on the walk, its semi-dominator, and in the forest of numbers
-// processed so far its ancestor (0 for a root), its label (the number of
-// least semi-dominator on the compressed path above it), its child and size
-// for the balanced linking, the bucket of numbers whose semi-dominator it is,
-// and the immediate dominator.
-std::int16_t byDiscovery[kMaxSector + 1];
-std::int16_t discovery[kMaxSector + 1];       // 1 to reachableCount; 0 for the sectors not reached
-std::int16_t walkParent[kMaxSector + 1];
-std::int16_t semi[kMaxSector + 1];
-std::int16_t ancestor[kMaxSector + 1];
-std::int16_t label[kMaxSector + 1];
-std::int16_t child[kMaxSector + 1];
-std::int16_t size[kMaxSector + 1];
-std::int16_t bucketHead[kMaxSector + 1];      // 0 for an empty bucket
-std::int16_t bucketNext[kMaxSector + 1];
-std::int16_t idomOf[kMaxSector + 1];
-std::int16_t pathStack[kMaxSector];
-// The depth-first walk from the start: per number, the next of its sector's
-// exits to follow once the walk is back at it (indices into ExitGraph.exitTo).
-std::int16_t nextExit[kMaxSector + 1];
-
-// The next free place in each sector's run of the tree's preorder.
-std::int16_t nextPlace[kMaxSector + 1];
-std::int16_t weightOf[kMaxSector + 1];        // ComputeShutWithout: the weight of each number's subtree
+// The scratch tables, numbered as the walk discovers the sectors, are the
+// caller's DominatorWork (graph/graph.h), handed to each function here.
 
 // Numbers the sectors reachable from `start` without passing `removed` in
 // the order the walk discovers them, each with its parent on the walk; marks
 // them in `reachable`, all false before. Returns how many. The removed sector
 // is marked for the walk, so that one test skips it, and unmarked after. The
 // walk goes back from a number to its parent, the one below it on the walk.
-std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
+std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::int16_t removed, DominatorWork& work,
                                bool (&reachable)[kMaxSector + 1]) {
-    for (std::int16_t& found : discovery) found = 0;
+    for (std::int16_t& found : work.discovery) found = 0;
     std::int16_t number = 1;
     reachable[removed] = true;
     reachable[start] = true;
-    discovery[start] = number;
-    byDiscovery[number] = start;
-    walkParent[number] = 0;
+    work.discovery[start] = number;
+    work.byDiscovery[number] = start;
+    work.walkParent[number] = 0;
     // The number whose exits are followed, and its place among its exits,
     // are held apart from the tables.
     std::int16_t current = number;
@@ -61,18 +38,18 @@ std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::
             std::int16_t to = graph.exitTo[next++];
             if (reachable[to]) continue;
             reachable[to] = true;
-            discovery[to] = ++number;
-            byDiscovery[number] = to;
-            walkParent[number] = current;
-            nextExit[current] = next;
+            work.discovery[to] = ++number;
+            work.byDiscovery[number] = to;
+            work.walkParent[number] = current;
+            work.nextExit[current] = next;
             current = number;
             next = graph.exitStart[to];
             end = graph.exitStart[to + 1];
         }
         if (current == 1) break;
-        current = walkParent[current];
-        next = nextExit[current];
-        end = graph.exitStart[byDiscovery[current] + 1];
+        current = work.walkParent[current];
+        next = work.nextExit[current];
+        end = graph.exitStart[work.byDiscovery[current] + 1];
     }
     reachable[removed] = false;
     return number;
@@ -81,49 +58,50 @@ std::int16_t DiscoverReachable(const ExitGraph& graph, std::int16_t start, std::
 // Carries the least label down the path from `v` to the child of its root,
 // each number then pointing at the root: from the top down, as the recursive
 // form does.
-[[gnu::noinline]] void Compress(std::int16_t v) {
+[[gnu::noinline]] void Compress(DominatorWork& work, std::int16_t v) {
     int depth = 0;
-    for (std::int16_t x = v; ancestor[ancestor[x]] != 0; x = ancestor[x]) pathStack[depth++] = x;
+    for (std::int16_t x = v; work.ancestor[work.ancestor[x]] != 0; x = work.ancestor[x]) work.pathStack[depth++] = x;
     while (depth > 0) {
-        std::int16_t x = pathStack[--depth];
-        std::int16_t up = ancestor[x];
-        if (semi[label[up]] < semi[label[x]]) label[x] = label[up];
-        ancestor[x] = ancestor[up];
+        std::int16_t x = work.pathStack[--depth];
+        std::int16_t up = work.ancestor[x];
+        if (work.semi[work.label[up]] < work.semi[work.label[x]]) work.label[x] = work.label[up];
+        work.ancestor[x] = work.ancestor[up];
     }
 }
 
 // The number of least semi-dominator on the forest path from `v` up to, not
 // including, its root; `v` itself when it is a root (inlined: most calls end
 // there).
-inline std::int16_t Evaluate(std::int16_t v) {
-    if (ancestor[v] == 0) return label[v];
-    if (ancestor[ancestor[v]] != 0) Compress(v);
-    return semi[label[ancestor[v]]] >= semi[label[v]] ? label[v] : label[ancestor[v]];
+inline std::int16_t Evaluate(DominatorWork& work, std::int16_t v) {
+    if (work.ancestor[v] == 0) return work.label[v];
+    if (work.ancestor[work.ancestor[v]] != 0) Compress(work, v);
+    std::int16_t up = work.label[work.ancestor[v]];
+    return work.semi[up] >= work.semi[work.label[v]] ? work.label[v] : up;
 }
 
 // Adds the tree of `w` below `v`, keeping the forest's trees shallow: the
 // chain of `child` links under w is rebalanced by size where w's label would
 // pass down it, and the smaller of the two trees hangs below the larger.
-void Link(std::int16_t v, std::int16_t w) {
+void Link(DominatorWork& work, std::int16_t v, std::int16_t w) {
     std::int16_t s = w;
-    while (semi[label[w]] < semi[label[child[s]]]) {
-        if (size[s] + size[child[child[s]]] >= 2 * size[child[s]]) {
-            ancestor[child[s]] = s;
-            child[s] = child[child[s]];
+    while (work.semi[work.label[w]] < work.semi[work.label[work.child[s]]]) {
+        if (work.size[s] + work.size[work.child[work.child[s]]] >= 2 * work.size[work.child[s]]) {
+            work.ancestor[work.child[s]] = s;
+            work.child[s] = work.child[work.child[s]];
         } else {
-            size[child[s]] = size[s];
-            ancestor[s] = child[s];
-            s = child[s];
+            work.size[work.child[s]] = work.size[s];
+            work.ancestor[s] = work.child[s];
+            s = work.child[s];
         }
     }
-    label[s] = label[w];
-    size[v] = static_cast<std::int16_t>(size[v] + size[w]);
-    if (size[v] < 2 * size[w]) {
+    work.label[s] = work.label[w];
+    work.size[v] = static_cast<std::int16_t>(work.size[v] + work.size[w]);
+    if (work.size[v] < 2 * work.size[w]) {
         std::int16_t swap = s;
-        s = child[v];
-        child[v] = swap;
+        s = work.child[v];
+        work.child[v] = swap;
     }
-    for (; s != 0; s = child[s]) ancestor[s] = v;
+    for (; s != 0; s = work.child[s]) work.ancestor[s] = v;
 }
 
 // Sizes and preorder places from the finished idom table. `order` holds the
@@ -132,7 +110,7 @@ void Link(std::int16_t v, std::int16_t w) {
 // it is added to its dominator's size; forwards, each sector takes the next
 // free place in its dominator's run and leaves its own subtree's places after
 // it, so every pocket is one unbroken run of the preorder.
-void NumberTree(const std::int16_t* order, int count, Dominators& dominators) {
+void NumberTree(const std::int16_t* order, int count, DominatorWork& work, Dominators& dominators) {
     for (int i = count - 1; i >= 1; --i) {
         std::int16_t s = order[i];
         std::int16_t parent = dominators.idom[s];
@@ -140,15 +118,15 @@ void NumberTree(const std::int16_t* order, int count, Dominators& dominators) {
     }
     dominators.preorder[order[0]] = 0;
     dominators.treeOrder[0] = order[0];
-    nextPlace[order[0]] = 1;
+    work.nextPlace[order[0]] = 1;
     for (int i = 1; i < count; ++i) {
         std::int16_t s = order[i];
         std::int16_t parent = dominators.idom[s];
-        std::int16_t place = nextPlace[parent];
+        std::int16_t place = work.nextPlace[parent];
         dominators.preorder[s] = place;
         dominators.treeOrder[place] = s;
-        nextPlace[parent] = static_cast<std::int16_t>(place + dominators.pocketSize[s] + 1);
-        nextPlace[s] = static_cast<std::int16_t>(place + 1);
+        work.nextPlace[parent] = static_cast<std::int16_t>(place + dominators.pocketSize[s] + 1);
+        work.nextPlace[s] = static_cast<std::int16_t>(place + 1);
     }
 }
 
@@ -170,22 +148,22 @@ void ClearDominators(std::int16_t start, Dominators& dominators) {
 // all false before, and returns how many. The removed sector gets no number,
 // so the entries it gives are skipped with those of unreachable sectors.
 std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start, std::int16_t removed,
-                                     bool (&reachable)[kMaxSector + 1]) {
-    std::int16_t count = DiscoverReachable(graph, start, removed, reachable);
+                                     DominatorWork& work, bool (&reachable)[kMaxSector + 1]) {
+    std::int16_t count = DiscoverReachable(graph, start, removed, work, reachable);
     // Number 0 is the empty tree below every chain of child links: its label's
     // semi-dominator, 0, is below every other, and its size is 0.
-    semi[0] = 0;
-    label[0] = 0;
-    size[0] = 0;
-    ancestor[0] = 0;
-    child[0] = 0;
+    work.semi[0] = 0;
+    work.label[0] = 0;
+    work.size[0] = 0;
+    work.ancestor[0] = 0;
+    work.child[0] = 0;
     for (std::int16_t v = 1; v <= count; ++v) {
-        semi[v] = v;
-        label[v] = v;
-        ancestor[v] = 0;
-        child[v] = 0;
-        size[v] = 1;
-        bucketHead[v] = 0;
+        work.semi[v] = v;
+        work.label[v] = v;
+        work.ancestor[v] = 0;
+        work.child[v] = 0;
+        work.size[v] = 1;
+        work.bucketHead[v] = 0;
     }
 
     // From the last number back to the second: the semi-dominator of w is the
@@ -199,72 +177,73 @@ std::int16_t FindImmediateDominators(const ExitGraph& graph, std::int16_t start,
     // When the semi-dominator of w is its parent p, the path from p down to w
     // holds w alone, and its immediate dominator is p at once.
     for (std::int16_t w = count; w >= 2; --w) {
-        std::int16_t s = byDiscovery[w];
+        std::int16_t s = work.byDiscovery[w];
         std::int16_t least = w;
         // The end is read first: the forest's tables are 16-bit numbers too,
         // which the compiler would otherwise read it again after each write.
         const int entryEnd = graph.entryStart[s + 1];
         for (int e = graph.entryStart[s]; e < entryEnd; ++e) {
-            std::int16_t v = discovery[graph.entryFrom[e]];
+            std::int16_t v = work.discovery[graph.entryFrom[e]];
             if (v == 0) continue;
             // A number below w is not in the forest yet: it counts as itself.
-            std::int16_t met = v < w ? v : semi[Evaluate(v)];
+            std::int16_t met = v < w ? v : work.semi[Evaluate(work, v)];
             if (met < least) least = met;
         }
-        semi[w] = least;
-        std::int16_t p = walkParent[w];
+        work.semi[w] = least;
+        std::int16_t p = work.walkParent[w];
         if (least == p) {
-            idomOf[w] = p;
+            work.idomOf[w] = p;
         } else {
-            bucketNext[w] = bucketHead[least];
-            bucketHead[least] = w;
+            work.bucketNext[w] = work.bucketHead[least];
+            work.bucketHead[least] = w;
         }
-        Link(p, w);
-        for (std::int16_t v = bucketHead[p]; v != 0; v = bucketNext[v]) {
-            std::int16_t u = Evaluate(v);
-            idomOf[v] = semi[u] < semi[v] ? u : p;
+        Link(work, p, w);
+        for (std::int16_t v = work.bucketHead[p]; v != 0; v = work.bucketNext[v]) {
+            std::int16_t u = Evaluate(work, v);
+            work.idomOf[v] = work.semi[u] < work.semi[v] ? u : p;
         }
-        bucketHead[p] = 0;
+        work.bucketHead[p] = 0;
     }
-    idomOf[1] = 0;
+    work.idomOf[1] = 0;
     for (std::int16_t w = 2; w <= count; ++w) {
-        if (idomOf[w] != semi[w]) idomOf[w] = idomOf[idomOf[w]];
+        if (work.idomOf[w] != work.semi[w]) work.idomOf[w] = work.idomOf[work.idomOf[w]];
     }
     return count;
 }
 
 }  // namespace
 
-void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators) {
-    ComputeDominatorsWithout(graph, start, 0, dominators);
+void ComputeDominators(const ExitGraph& graph, std::int16_t start, DominatorWork& work, Dominators& dominators) {
+    ComputeDominatorsWithout(graph, start, 0, work, dominators);
 }
 
-void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators) {
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, DominatorWork& work,
+                              Dominators& dominators) {
     ClearDominators(start, dominators);
     if (!universe::IsValidSector(start) || start == removed) return;
-    std::int16_t count = FindImmediateDominators(graph, start, removed, dominators.reachable);
+    std::int16_t count = FindImmediateDominators(graph, start, removed, work, dominators.reachable);
     dominators.reachableCount = count;
-    for (std::int16_t w = 2; w <= count; ++w) dominators.idom[byDiscovery[w]] = byDiscovery[idomOf[w]];
-    NumberTree(byDiscovery + 1, count, dominators);
+    for (std::int16_t w = 2; w <= count; ++w) dominators.idom[work.byDiscovery[w]] = work.byDiscovery[work.idomOf[w]];
+    NumberTree(work.byDiscovery + 1, count, work, dominators);
 }
 
 // Backwards through the preorder of the walk every sector comes after its
 // immediate dominator, so each sum is complete before it is added above.
 void ComputeShutWithout(const ExitGraph& graph, const SectorWeights& weights, std::int16_t start, std::int16_t removed,
-                        ShutSizes& sizes) {
+                        DominatorWork& work, ShutSizes& sizes) {
     for (int s = 0; s <= kMaxSector; ++s) {
         sizes.reachable[s] = false;
         sizes.shut[s] = 0;
     }
     if (!universe::IsValidSector(start) || start == removed) return;
-    std::int16_t count = FindImmediateDominators(graph, start, removed, sizes.reachable);
-    for (std::int16_t w = 1; w <= count; ++w) weightOf[w] = weights.weight[byDiscovery[w]];
+    std::int16_t count = FindImmediateDominators(graph, start, removed, work, sizes.reachable);
+    for (std::int16_t w = 1; w <= count; ++w) work.weightOf[w] = weights.weight[work.byDiscovery[w]];
     for (std::int16_t w = count; w >= 2; --w) {
-        weightOf[idomOf[w]] = static_cast<std::int16_t>(weightOf[idomOf[w]] + weightOf[w]);
-        std::int16_t s = byDiscovery[w];
-        sizes.shut[s] = static_cast<std::int16_t>(weightOf[w] - weights.weight[s]);
+        work.weightOf[work.idomOf[w]] = static_cast<std::int16_t>(work.weightOf[work.idomOf[w]] + work.weightOf[w]);
+        std::int16_t s = work.byDiscovery[w];
+        sizes.shut[s] = static_cast<std::int16_t>(work.weightOf[w] - weights.weight[s]);
     }
-    sizes.shut[start] = static_cast<std::int16_t>(weightOf[1] - weights.weight[start]);
+    sizes.shut[start] = static_cast<std::int16_t>(work.weightOf[1] - weights.weight[start]);
 }
 
 }  // namespace graph

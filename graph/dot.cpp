@@ -93,6 +93,7 @@ int rowWidth[kMaxSector + 2];          // of each row of the box being measured,
 std::int16_t distance[kMaxSector + 1];
 
 Pocket pocket;
+PocketWork pocketWork;
 std::int16_t held[kMaxSector];
 std::int16_t innerHeld[kMaxSector];
 std::int16_t names[kMaxSector];
@@ -146,7 +147,7 @@ void NestBoxes(const ExitGraph& graph, const Dominators& dominators, const Pocke
     OrderBySize(list.pockets, list.count, bySize);
     for (int k = 0; k < list.count; ++k) {
         int i = bySize[k];
-        int size = PocketSectors(graph, dominators, list.pockets[i].first, list.pockets[i].second, held);
+        int size = PocketSectors(graph, dominators, list.pockets[i].first, list.pockets[i].second, pocketWork, held);
         int parent = size > 0 ? owner[held[0]] : -1;
         for (int j = 1; j < size; ++j) parent = CommonBox(parent, owner[held[j]]);
         boxParent[i] = parent;
@@ -280,7 +281,7 @@ void MarkExits(const SectorTable& sectors, const ExitGraph& graph, const Dominat
     }
     for (int i = 0; i < list.count; ++i) {
         const PocketEntry& entry = list.pockets[i];
-        DescribeListedPocket(sectors, graph, dominators, entry.first, entry.second, pocket);
+        DescribeListedPocket(sectors, graph, dominators, entry.first, entry.second, pocketWork, pocket);
         boxDepth[i] = pocket.depth;
         isDoor[entry.first] = true;
         if (entry.second != 0) isDoor[entry.second] = true;
@@ -407,7 +408,7 @@ void MeasureBoxes(const ExitGraph& graph, const Dominators& dominators, const Po
     for (int k = list.count - 1; k >= 0; --k) {
         int i = bySize[k];
         const PocketEntry& entry = list.pockets[i];
-        int size = PocketSectors(graph, dominators, entry.first, entry.second, held);
+        int size = PocketSectors(graph, dominators, entry.first, entry.second, pocketWork, held);
         MarkPocket(entry.first, entry.second, size);
         HangBox(nullptr, graph, entry.first, entry.second, size);
         for (int j = 0; j < size; ++j) {
@@ -427,7 +428,7 @@ void MeasureBoxes(const ExitGraph& graph, const Dominators& dominators, const Po
         // The sectors of a box drawn in this one are among its sectors.
         for (int c = childStart[i + 1]; c < childStart[i + 2]; ++c) {
             const PocketEntry& inner = list.pockets[children[c]];
-            int innerSize = PocketSectors(graph, dominators, inner.first, inner.second, innerHeld);
+            int innerSize = PocketSectors(graph, dominators, inner.first, inner.second, pocketWork, innerHeld);
             int top = size + 1;
             int bottom = 0;
             for (int j = 0; j < innerSize; ++j) {
@@ -541,7 +542,7 @@ void OpenBox(const common::Program& program, const SectorTable& sectors, const E
     for (int k = memberStart[i + 1]; k < memberStart[i + 2]; ++k) {
         WriteStubs(&program, graph, dominators.start, level + 1, members[k]);
     }
-    int elsewhere = DrawnElsewhere(i, PocketSectors(graph, dominators, entry.first, entry.second, held));
+    int elsewhere = DrawnElsewhere(i, PocketSectors(graph, dominators, entry.first, entry.second, pocketWork, held));
     if (elsewhere > 0) {
         WriteIndent(program, level + 1);
         common::WriteText(program, "also_");
@@ -742,7 +743,7 @@ void WritePocketsDot(const common::Program& program, const char* mapName, const 
     WriteExits(program, graph);
     WriteStubEdges(program, graph, dominators.start);
     for (int i = 0; i < list.count; ++i) {
-        int size = PocketSectors(graph, dominators, list.pockets[i].first, list.pockets[i].second, held);
+        int size = PocketSectors(graph, dominators, list.pockets[i].first, list.pockets[i].second, pocketWork, held);
         MarkPocket(list.pockets[i].first, list.pockets[i].second, size);
         HangBox(&program, graph, list.pockets[i].first, list.pockets[i].second, size);
         if (DrawnElsewhere(i, size) > 0) {

@@ -7,9 +7,13 @@ namespace {
 
 using universe::kMaxSector;
 
-// The last sector found with an exit to t, so a sector number held by two
-// slots of one sector is seen in one look.
-std::int16_t lastFrom[kMaxSector + 1];
+// True when a slot of `sector` before slot `j` (counted from 0) holds `to`.
+bool HeldBefore(const universe::Sector& sector, int j, std::int16_t to) {
+    for (int k = 0; k < j; ++k) {
+        if (sector.exits[k] == to) return true;
+    }
+    return false;
+}
 
 // Turns the run lengths counted in `start` into the ends of the runs:
 // start[s] becomes the sum of the lengths up to s, s counted, and
@@ -35,7 +39,6 @@ void EndRuns(std::int16_t (&start)[kMaxSector + 2]) {
 // sector's exits come out ascending too.
 void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph) {
     for (auto& count : graph.entryStart) count = 0;
-    for (auto& from : lastFrom) from = 0;
     // The exits in slot order, the end of each sector's run in exitStart.
     std::int16_t total = 0;
     graph.exitStart[0] = 0;
@@ -44,8 +47,7 @@ void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph) {
         const int slots = sector.exitCount <= universe::kMaxExits ? sector.exitCount : universe::kMaxExits;
         for (int j = 0; j < slots; ++j) {
             const std::int16_t to = sector.exits[j];
-            if (!universe::IsValidSector(to) || lastFrom[to] == s) continue;
-            lastFrom[to] = s;
+            if (!universe::IsValidSector(to) || HeldBefore(sector, j, to)) continue;
             graph.exitTo[total++] = to;
             ++graph.entryStart[to];
         }

@@ -1,12 +1,19 @@
-// The sector table as a graph of exits: what is reachable from a start, the
-// dominator tree over it, the pockets behind one door and behind two,
-// shortest courses, and the Graphviz picture of pockets. Reads only the sector table; every table is
-// fixed-size and filled through a caller's reference.
+// The sector table as a graph of exits (graph/exit_graph.cpp, with the start
+// of a walk), the dominator tree over what a start reaches
+// (graph/dominators.cpp), which pockets of one door and of two are listed
+// (graph/listing.cpp, with the doors that may have a pocket of two and the
+// exit graph drawn together for them in graph/doors_of_two.cpp), one pocket
+// in full (graph/pockets.cpp), shortest courses (graph/course.cpp), and the
+// Graphviz picture of pockets (graph/dot.cpp). Reads only the sector table;
+// every table is fixed-size and filled through a caller's reference, and the
+// scratch tables of each computation are a work record of the caller's,
+// handed to it by reference.
 #pragma once
 
 #include <cstdint>
 
 #include "common/program.h"
+#include "universe/sector_walk.h"
 #include "universe/universe.h"
 
 namespace graph {
@@ -32,8 +39,9 @@ struct ExitGraph {
 // skipped; never indexes the table outside 1 to 1000.
 void BuildExitGraph(const SectorTable& sectors, ExitGraph& graph);
 
-// The start of both commands: `from` when it is a sector number (1 to 1000),
-// else the dock when the map names one, else sector 1.
+// Where a command that walks from one sector (pockets, around, summary)
+// starts: `from` when it is a sector number (1 to 1000), else the dock when
+// the map names one, else sector 1.
 std::int16_t ChooseStart(std::int16_t dockSector, std::int16_t from);
 
 // The dominator tree over the sectors reachable from `start`. A sector d
@@ -56,14 +64,48 @@ inline int PocketEnd(const Dominators& dominators, std::int16_t door) {
     return dominators.preorder[door] + 1 + dominators.pocketSize[door];
 }
 
+// The scratch tables of the dominator computation (graph/dominators.cpp),
+// which works on the preorder numbers of a walk from the start, 1 to the
+// number reachable (0 stands for no number). Per number: its sector, its
+// parent on the walk, its semi-dominator, and in the forest of numbers
+// processed so far its ancestor (0 for a root), its label (the number of
+// least semi-dominator on the compressed path above it), its child and size
+// for the balanced linking, the bucket of numbers whose semi-dominator it is,
+// and the immediate dominator.
+struct DominatorWork {
+    std::int16_t byDiscovery[universe::kMaxSector + 1];
+    std::int16_t discovery[universe::kMaxSector + 1];    // per sector: its number; 0 for the sectors not reached
+    std::int16_t walkParent[universe::kMaxSector + 1];
+    std::int16_t semi[universe::kMaxSector + 1];
+    std::int16_t ancestor[universe::kMaxSector + 1];
+    std::int16_t label[universe::kMaxSector + 1];
+    std::int16_t child[universe::kMaxSector + 1];
+    std::int16_t size[universe::kMaxSector + 1];
+    std::int16_t bucketHead[universe::kMaxSector + 1];   // 0 for an empty bucket
+    std::int16_t bucketNext[universe::kMaxSector + 1];
+    std::int16_t idomOf[universe::kMaxSector + 1];
+    std::int16_t pathStack[universe::kMaxSector];
+    // The depth-first walk from the start: per number, the next of its
+    // sector's exits to follow once the walk is back at it (indices into
+    // ExitGraph.exitTo).
+    std::int16_t nextExit[universe::kMaxSector + 1];
+    // The next free place in each sector's run of the tree's preorder.
+    std::int16_t nextPlace[universe::kMaxSector + 1];
+    std::int16_t weightOf[universe::kMaxSector + 1];     // ComputeShutWithout: the weight of each number's subtree
+};
+
 // Fills `dominators` for the sectors reachable from `start` (nothing is
 // reachable when `start` is not a sector number), in near-linear time
 // whatever the depth of the tree.
-void ComputeDominators(const ExitGraph& graph, std::int16_t start, Dominators& dominators);
+void ComputeDominators(const ExitGraph& graph, std::int16_t start, DominatorWork& work, Dominators& dominators);
 
 // The same with the sector `removed` taken away: no chain passes it, and it
-// is not reachable (0 takes nothing away).
-void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, Dominators& dominators);
+// is not reachable (0 takes nothing away). The programs use it with nothing
+// taken away, through ComputeDominators; with a sector taken away it is the
+// interface of the tests, which check ComputeShutWithout and the doors of two
+// against it.
+void ComputeDominatorsWithout(const ExitGraph& graph, std::int16_t start, std::int16_t removed, DominatorWork& work,
+                              Dominators& dominators);
 
 // A weight for each sector; the sizes of ComputeShutWithout add them up.
 struct SectorWeights {
@@ -82,10 +124,46 @@ struct ShutSizes {
 // Fills `sizes` as ComputeDominatorsWithout would fill the tree, leaving out
 // the preorder; the weights add up to at most 1000.
 void ComputeShutWithout(const ExitGraph& graph, const SectorWeights& weights, std::int16_t start, std::int16_t removed,
-                        ShutSizes& sizes);
+                        DominatorWork& work, ShutSizes& sizes);
 
-// True when `door` dominates `x` (x != door).
-bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x);
+// A run of places in the tree's preorder, from `first` up to, not including,
+// `end`: the run of a pocket, or of a subtree.
+struct TreeRun {
+    int first;
+    int end;
+};
+
+// The run of the pocket of `door` (0 to 1000), the door left out; empty when
+// the door is not reachable.
+inline TreeRun PocketRun(const Dominators& dominators, std::int16_t door) {
+    return TreeRun {PocketFirst(dominators, door), PocketEnd(dominators, door)};
+}
+
+// The run of the subtree of a reachable `top`: top and its pocket.
+inline TreeRun SubtreeRun(const Dominators& dominators, std::int16_t top) {
+    return TreeRun {dominators.preorder[top], PocketEnd(dominators, top)};
+}
+
+// True when the place of `x` (0 to 1000) in the tree's preorder lies in
+// `run`; an unreachable sector has no place (-1) and lies in no run. This is
+// the one test of "x lies in a pocket": the callers that test many sectors
+// against one pocket take its run once.
+inline bool InRun(const Dominators& dominators, TreeRun run, std::int16_t x) {
+    int place = dominators.preorder[x];
+    return place >= run.first && place < run.end;
+}
+
+// True when `x` lies in the pocket of `door`: `door` dominates x, and x is
+// not the door (both 0 to 1000). The form the tests and the fuzzer check
+// with.
+inline bool InPocket(const Dominators& dominators, std::int16_t door, std::int16_t x) {
+    return InRun(dominators, PocketRun(dominators, door), x);
+}
+
+// True when `top`, a reachable sector, is `x` (0 to 1000) or dominates it.
+inline bool AtOrAbove(const Dominators& dominators, std::int16_t top, std::int16_t x) {
+    return InRun(dominators, SubtreeRun(dominators, top), x);
+}
 
 // True when `s` is the door of a pocket of 1 to `maxSize` sectors: reachable,
 // not the start, and dominating 1 to maxSize sectors.
@@ -124,10 +202,62 @@ void ListDoors(const Dominators& dominators, int maxSize, bool nested, DoorList&
 // are found. Every door of a pocket of two doors is marked; a marked sector
 // need not be one.
 struct DoorsOfTwo {
-    bool may[universe::kMaxSector + 1];
+    bool mayBeDoor[universe::kMaxSector + 1];   // marked: may be a door of a pocket of two doors
 };
 
-void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwo& doors);
+// The scratch tables of FindDoorsOfTwo (graph/doors_of_two.cpp). Per branch
+// edge (a branch c of a dominator y, the subtree of a child c of y, with an
+// exit to another child z of y): c, z, and the lowest common dominator of
+// the sectors of c with an exit to z. Per sector: its depth in the tree,
+// whether its dominator has an exit to it, the branch edge being gathered for
+// it, and the branches with an edge into it and the sectors its own edges
+// enter.
+struct DoorsOfTwoWork {
+    std::int16_t treeDepth[universe::kMaxSector + 1];
+    std::int16_t onPath[universe::kMaxSector];                  // the dominators of the sector visited, by depth
+    bool         exitFromDominator[universe::kMaxSector + 1];   // the immediate dominator of s has an exit to s
+    int          gathering[universe::kMaxSector + 1];           // the branch edge into s being gathered; -1 for none
+    std::int16_t edgeBranch[kMaxEdges];
+    std::int16_t edgeTo[kMaxEdges];
+    std::int16_t edgeLowest[kMaxEdges];
+    std::int16_t inStart[universe::kMaxSector + 2];
+    std::int16_t inBranch[kMaxEdges];
+    std::int16_t outStart[universe::kMaxSector + 2];
+    std::int16_t outTo[kMaxEdges];
+    int          pathEnds[universe::kMaxSector + 1];            // +1 below each path, -1 above it
+    // A spanning tree of each dominator's branches, grown breadth first from
+    // the dominator over branch edges: per branch its parent in it (0 below
+    // the dominator itself), the branch at the top of its path, and its run
+    // [walkFirst, walkEnd) in a preorder of the tree.
+    std::int16_t walkQueue[universe::kMaxSector];
+    std::int16_t queuedParent[universe::kMaxSector];            // the parent of each branch in the order it was reached
+    std::int16_t spanParent[universe::kMaxSector + 1];
+    std::int16_t spanTop[universe::kMaxSector + 1];
+    std::int16_t spanChildStart[universe::kMaxSector + 2];
+    std::int16_t spanChild[universe::kMaxSector];
+    std::int16_t walkFirst[universe::kMaxSector + 1];
+    std::int16_t walkEnd[universe::kMaxSector + 1];
+    std::int16_t walkNext[universe::kMaxSector + 1];
+    // The branches a search may not pass: those with blocked[s] == blockMark.
+    int          blocked[universe::kMaxSector + 1];
+    int          blockMark;
+};
+
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwoWork& work, DoorsOfTwo& doors);
+
+// The scratch tables of DrawTogether (graph/doors_of_two.cpp): whether each
+// subtree holds a marked sector, the node each reachable sector is drawn
+// into, and the exits between nodes, gathered by the node they leave, then
+// by the one they enter.
+struct DrawTogetherWork {
+    bool         holdsMarked[universe::kMaxSector + 1];
+    std::int16_t nodeOf[universe::kMaxSector + 1];
+    std::int16_t lastFromNode[universe::kMaxSector + 1];
+    std::int16_t pairFrom[kMaxEdges];
+    std::int16_t pairTo[kMaxEdges];
+    std::int16_t byFrom[kMaxEdges];
+    std::int16_t fillAt[universe::kMaxSector + 1];
+};
 
 // The exit graph drawn together for the trees of two doors: every subtree of
 // the dominator tree that holds no sector marked in `doors` (nor the start)
@@ -136,8 +266,8 @@ void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsO
 // exits and weigh 0. A subtree is entered only through its top, so with any
 // marked sector taken away ComputeShutWithout over `drawn` gives every other
 // marked sector the size that ComputeDominatorsWithout over `graph` gives it.
-void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors, ExitGraph& drawn,
-                  SectorWeights& weights);
+void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors,
+                  DrawTogetherWork& work, ExitGraph& drawn, SectorWeights& weights);
 
 // A pocket of the list: its doors and its size (sectors, the doors not
 // counted).
@@ -161,13 +291,55 @@ struct PocketList {
 // largest first, ties in the order of `entries`, into `order`.
 void OrderBySize(const PocketEntry* entries, int count, int* order);
 
+// The scratch of the breadth-first searches of one pocket (graph/pockets.cpp):
+// a sector's distance from the doors counts when it is marked in `seen`;
+// `open` holds what the start still reaches once two doors are taken away
+// (the doors marked too), `member` the sectors of the pocket being
+// described, `entrySources` the unreachable sectors with an exit into it.
+struct PocketWork {
+    universe::SectorQueue queue;
+    std::int16_t          distance[universe::kMaxSector + 1];
+    universe::SectorMarks seen;
+    universe::SectorMarks open;
+    universe::SectorMarks member;
+    std::int16_t          entrySources[universe::kMaxSector];
+};
+
+// The scratch of ListPockets (graph/listing.cpp) for two doors: the marked
+// sectors and the exit graph drawn together for them, and its trees without
+// one door; every candidate in the order of the list, the candidates by
+// size, largest first, and which are listed; the sectors of listed pockets,
+// and pairs of sectors that both lie in a listed pocket, as door or sector:
+// bit y % 64 of pairBits[x][y / 64], read only where rowInUse[x], each row
+// cleared when first marked in a listing.
+struct ListingWork {
+    static constexpr int kPairWords = (universe::kMaxSector + 1 + 63) / 64;
+    DoorsOfTwo       doorsOfTwo;
+    DoorsOfTwoWork   doorsWork;
+    std::int16_t     marked[universe::kMaxSector];   // the marked sectors, ascending
+    DrawTogetherWork drawWork;
+    ExitGraph        drawnGraph;
+    SectorWeights    drawnWeights;
+    DominatorWork    dominatorWork;
+    ShutSizes        shutWithout;
+    PocketEntry      candidates[kMaxPocketEntries];
+    int              bySize[kMaxPocketEntries];
+    bool             listed[kMaxPocketEntries];
+    bool             inListedSectors[universe::kMaxSector + 1];
+    bool             rowInUse[universe::kMaxSector + 1];
+    std::uint64_t    pairBits[universe::kMaxSector + 1][kPairWords];
+    PocketWork       pocketWork;
+    std::int16_t     held[universe::kMaxSector];     // the sectors of a pocket being listed
+};
+
 // Fills `list` with the pockets of at most `doors` doors (1 or 2). The
 // candidates are the pockets of 1 to maxSize sectors; unless `nested`, a
 // candidate lies inside another, and is left out, when all of its sectors
 // are the other's sectors and each of its doors is one of the other's doors
-// or sectors. With one door this is the list of ListDoors.
+// or sectors. With one door this is the list of ListDoors, and `work` is not
+// touched.
 void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors, int maxSize, bool nested,
-                 PocketList& list);
+                 ListingWork& work, PocketList& list);
 
 // An exit from one sector to another.
 struct ExitPair {
@@ -194,9 +366,11 @@ struct Pocket {
 
 // Fills `pocket` for `door`; the depth is taken along shortest chains from
 // the door, which never leave the pocket. A door that is not reachable, or
-// is the start, gets an empty pocket (every count 0).
+// is the start, gets an empty pocket (every count 0). DescribeListedPocket
+// with no second door: the interface of the tests, the fuzzer and the
+// benchmarks.
 void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
-                    std::int16_t door, Pocket& pocket);
+                    std::int16_t door, PocketWork& work, Pocket& pocket);
 
 // Fills `pocket` for the pocket of the doors `first` and `second`: when
 // `second` is 0, that of DescribePocket. The depth of two doors is taken
@@ -204,12 +378,13 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
 // C({first, second}), which may pass through a pocket of one of the doors on
 // the way.
 void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
-                          std::int16_t first, std::int16_t second, Pocket& pocket);
+                          std::int16_t first, std::int16_t second, PocketWork& work, Pocket& pocket);
 
 // The sectors of the pocket of `first` and `second` (second 0: of `first`
-// alone), ascending, into `out`; returns how many.
+// alone, and `work` is not touched), ascending, into `out`; returns how
+// many. For two doors it leaves in work.open what the two leave open.
 int PocketSectors(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
-                  std::int16_t (&out)[universe::kMaxSector]);
+                  PocketWork& work, std::int16_t (&out)[universe::kMaxSector]);
 
 // The shortest course from `from` to `to` along exits; among equally short
 // ones, the smallest compared sector by sector from the start. Returns false
@@ -219,7 +394,24 @@ struct Course {
     std::int16_t sectors[universe::kMaxSector];          // from, ..., to
 };
 
-bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Course& course);
+// The jumps from every sector to `goal` along exits, over the whole map: -1
+// where no chain of exits leads to it (everywhere when `goal` is not a sector
+// number).
+struct JumpsToGoal {
+    std::int16_t goal;
+    std::int16_t jumps[universe::kMaxSector + 1];
+};
+
+// The scratch of the searches back along entries (graph/course.cpp): their queue, and the jumps
+// to the goal of a course being found.
+struct SearchWork {
+    universe::SectorQueue queue;
+    JumpsToGoal           toGoal;
+};
+
+// FindCourseAvoiding (graph/routes.h) with nothing avoided: the interface of
+// the tests, the fuzzer and the benchmarks.
+bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, SearchWork& work, Course& course);
 
 // Writes, through the console output with LF line ends, a Graphviz digraph of
 // the pockets of `list`, of one door or two: a title naming `mapName`, the

@@ -10,14 +10,10 @@ namespace {
 
 using universe::kMaxSector;
 
-// A sort key per sector: its jumps above the bits of its number.
-constexpr int kNumberBits = 11;
-static_assert(kMaxSector < (1 << kNumberBits), "a sector number fits below the jumps");
-
-JumpsToGoal jumpsBack;
-int sortKeys[kMaxSector];
-
-bool IsOfKind(const SectorTable& sectors, const ExitGraph& graph, std::int16_t s, NearKind kind, int portClass) {
+// `jumpsBack` holds the jumps back to the start of the search when `kind`
+// is kTraps.
+bool IsOfKind(const SectorTable& sectors, const ExitGraph& graph, const JumpsToGoal& jumpsBack, std::int16_t s,
+              NearKind kind, int portClass) {
     switch (kind) {
         case NearKind::kUnexplored: return HasNoExitsRecorded(sectors[s]);
         case NearKind::kDeadEnds: return IsDeadEnd(graph, s);
@@ -30,10 +26,15 @@ bool IsOfKind(const SectorTable& sectors, const ExitGraph& graph, std::int16_t s
 
 }  // namespace
 
+// Already by jumps: each run of equal jumps is put in order by number.
 void OrderByJumps(const CourseTree& tree, std::int16_t* sectors, int count) {
-    for (int i = 0; i < count; ++i) sortKeys[i] = tree.jumps[sectors[i]] << kNumberBits | sectors[i];
-    std::sort(sortKeys, sortKeys + count);
-    for (int i = 0; i < count; ++i) sectors[i] = static_cast<std::int16_t>(sortKeys[i] & ((1 << kNumberBits) - 1));
+    int first = 0;
+    while (first < count) {
+        int end = first + 1;
+        while (end < count && tree.jumps[sectors[end]] == tree.jumps[sectors[first]]) ++end;
+        std::sort(sectors + first, sectors + end);
+        first = end;
+    }
 }
 
 std::int16_t NearestDoor(const Dominators& dominators, std::int16_t s, int maxSize) {
@@ -46,12 +47,13 @@ std::int16_t NearestDoor(const Dominators& dominators, std::int16_t s, int maxSi
 }
 
 void FindNear(const SectorTable& sectors, const ExitGraph& graph, const CourseTree& tree, NearKind kind,
-              int portClass, int limit, NearSectors& near) {
+              int portClass, int limit, SearchWork& work, NearSectors& near) {
     near.count = 0;
-    if (kind == NearKind::kTraps) MeasureJumpsTo(graph, tree.from, jumpsBack);
+    JumpsToGoal& jumpsBack = work.toGoal;
+    if (kind == NearKind::kTraps) MeasureJumpsTo(graph, tree.from, work, jumpsBack);
     for (int i = 1; i < tree.reached.tail; ++i) {
         std::int16_t s = tree.reached.sectors[i];
-        if (IsOfKind(sectors, graph, s, kind, portClass)) near.sectors[near.count++] = s;
+        if (IsOfKind(sectors, graph, jumpsBack, s, kind, portClass)) near.sectors[near.count++] = s;
     }
     OrderByJumps(tree, near.sectors, near.count);
     if (near.count > limit) near.count = static_cast<std::int16_t>(limit);

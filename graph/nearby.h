@@ -1,7 +1,9 @@
-// What lies near a sector and what the whole map holds: the nearest sectors of
-// a kind, the sectors within a number of jumps and what marks each, its
-// Graphviz picture, and the map's figures at a glance. Every table is
-// fixed-size and filled through a caller's reference.
+// What lies near a sector and what the whole map holds: the kinds of sector,
+// the nearest sectors of a kind and the nearest door (graph/near.cpp), the
+// sectors within a number of jumps and what marks each (graph/around.cpp),
+// their Graphviz picture (graph/around_dot.cpp), and the map's figures at a
+// glance (graph/summary.cpp). Every table is fixed-size and filled through a
+// caller's reference, scratch tables in the caller's work records.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +35,8 @@ inline bool IsOnMap(const ExitGraph& graph, std::int16_t s) {
 // A dead end has exactly one exit.
 inline bool IsDeadEnd(const ExitGraph& graph, std::int16_t s) { return ExitsOf(graph, s) == 1; }
 
-// A sector has no exits recorded when its exit count is 0 (a sector without
-// a sector line too).
-inline bool HasNoExitsRecorded(const universe::Sector& sector) { return sector.exitCount == 0; }
+// No exits recorded: universe::HasNoExitsRecorded, beside the sector record.
+using universe::HasNoExitsRecorded;
 
 // A port: a port class from 0 to 8.
 inline bool HasPort(const universe::Sector& sector) { return sector.portClass != universe::kNoPort; }
@@ -45,7 +46,8 @@ inline bool HasPort(const universe::Sector& sector) { return sector.portClass !=
 // none.
 std::int16_t NearestDoor(const Dominators& dominators, std::int16_t s, int maxSize);
 
-// Puts `count` sectors that `tree` reaches in order by jumps, then by number.
+// Puts `count` sectors that `tree` reaches, ascending by jumps as its search
+// met them, in order by jumps, then by number.
 void OrderByJumps(const CourseTree& tree, std::int16_t* sectors, int count);
 
 // The nearest sectors of a kind.
@@ -65,9 +67,10 @@ struct NearSectors {
 // The first `limit` sectors of `kind` that `tree` reaches, its start left
 // out, by jumps, then by number. For kPorts, `portClass` from 0 to 8 keeps
 // the ports of that class, and kNoPort keeps every port. A trap is judged
-// over the whole map: the tree's avoided sectors bound only the way there.
+// over the whole map: the tree's avoided sectors bound only the way there
+// (work.toGoal is left with the jumps back to the tree's start).
 void FindNear(const SectorTable& sectors, const ExitGraph& graph, const CourseTree& tree, NearKind kind,
-              int portClass, int limit, NearSectors& near);
+              int portClass, int limit, SearchWork& work, NearSectors& near);
 
 // The sectors within a number of jumps of one sector.
 
@@ -133,7 +136,18 @@ struct MapSummary {
     int          largestSize;
 };
 
+// The scratch of SummarizeMap (graph/summary.cpp): the searches from the
+// start and back to it, and its dominator tree and pockets.
+struct SummaryWork {
+    CourseTree    fromStart;
+    JumpsToGoal   toStart;
+    SearchWork    search;
+    DominatorWork dominatorWork;
+    Dominators    dominators;
+    DoorList      doors;
+};
+
 void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,
-                  MapSummary& summary);
+                  SummaryWork& work, MapSummary& summary);
 
 }  // namespace graph

@@ -26,7 +26,7 @@ inline constexpr SectorSet kNoSectors {};
 // sector of `avoided`; none when `from` or `to` is avoided. Returns false
 // when there is none.
 bool FindCourseAvoiding(const ExitGraph& graph, std::int16_t from, std::int16_t to, const SectorSet& avoided,
-                        Course& course);
+                        SearchWork& work, Course& course);
 
 // The course to every sector that `from` reaches without entering a sector of
 // `avoided`, in one breadth-first search: each sector's course is the course
@@ -49,14 +49,7 @@ void BuildCourseTree(const ExitGraph& graph, std::int16_t from, const SectorSet&
 // with the same avoided sectors. Returns false when `to` is not reached.
 bool CourseInTree(const CourseTree& tree, std::int16_t to, Course& course);
 
-// The jumps from every sector to `goal` along exits, over the whole map: -1
-// where no chain of exits leads to it (everywhere when `goal` is not a sector
-// number).
-struct JumpsToGoal {
-    std::int16_t goal;
-    std::int16_t jumps[universe::kMaxSector + 1];
-};
-
-void MeasureJumpsTo(const ExitGraph& graph, std::int16_t goal, JumpsToGoal& table);
+// Fills `table` (graph/graph.h) for `goal`; only work.queue is used.
+void MeasureJumpsTo(const ExitGraph& graph, std::int16_t goal, SearchWork& work, JumpsToGoal& table);
 
 }  // namespace graph

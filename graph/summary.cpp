@@ -8,11 +8,6 @@ namespace {
 
 using universe::kMaxSector;
 
-Dominators dominators;
-DoorList doors;
-CourseTree fromStart;
-JumpsToGoal toStart;
-
 // The exits of `s` to sectors with an exit back to s: the sectors both among
 // its exits and among its entries, found by walking the two ascending runs
 // side by side.
@@ -39,7 +34,11 @@ int ExitsBothWays(const ExitGraph& graph, std::int16_t s) {
 }  // namespace
 
 void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,
-                  MapSummary& summary) {
+                  SummaryWork& work, MapSummary& summary) {
+    const CourseTree& fromStart = work.fromStart;
+    const JumpsToGoal& toStart = work.toStart;
+    const Dominators& dominators = work.dominators;
+    const DoorList& doors = work.doors;
     summary = MapSummary {};
     summary.exits = graph.exitStart[kMaxSector + 1];
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
@@ -54,8 +53,8 @@ void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16
     }
 
     summary.start = start;
-    BuildCourseTree(graph, start, kNoSectors, fromStart);
-    MeasureJumpsTo(graph, start, toStart);
+    BuildCourseTree(graph, start, kNoSectors, work.fromStart);
+    MeasureJumpsTo(graph, start, work.search, work.toStart);
     summary.reachable = fromStart.reached.tail;
     // The search meets the sectors by jumps: the farthest come last.
     summary.farthestJumps = fromStart.jumps[fromStart.reached.sectors[fromStart.reached.tail - 1]];
@@ -66,8 +65,8 @@ void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16
     }
     OrderByJumps(fromStart, summary.farthest, summary.farthestCount);
 
-    ComputeDominators(graph, start, dominators);
-    ListDoors(dominators, maxSize, false, doors);
+    ComputeDominators(graph, start, work.dominatorWork, work.dominators);
+    ListDoors(dominators, maxSize, false, work.doors);
     summary.pockets = doors.count;
     for (int i = 0; i < doors.count; ++i) {
         std::int16_t door = doors.doors[i];

@@ -10,6 +10,7 @@ namespace map_app {
 namespace {
 
 graph::Dominators theDominators;
+graph::DominatorWork theDominatorWork;
 graph::Neighbourhood theAround;
 
 // " 2 5 22", or " none".
@@ -56,7 +57,7 @@ void WriteSectorLine(const common::Program& program, const LoadedMap& map, std::
 
 int RunAround(const common::Program& program, const Request& request, const LoadedMap& map) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
-    graph::ComputeDominators(map.graph, start, theDominators);
+    graph::ComputeDominators(map.graph, start, theDominatorWork, theDominators);
     graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, theAround);
     if (request.dot) {
         graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, theDominators,

@@ -19,6 +19,10 @@ namespace map_app {
 namespace {
 
 graph::Dominators theDominators;
+graph::DominatorWork theDominatorWork;
+graph::ListingWork theListingWork;
+graph::PocketWork thePocketWork;
+graph::SearchWork theSearchWork;
 graph::PocketList theList;
 graph::Pocket thePocket;
 graph::Course theCourse;
@@ -157,14 +161,16 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
 
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map) {
     std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
-    graph::ComputeDominators(map.graph, start, theDominators);
-    graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theList);
+    graph::ComputeDominators(map.graph, start, theDominatorWork, theDominators);
+    graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theListingWork,
+                       theList);
     if (request.dot) {
         graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, theDominators, theList);
     } else {
         for (int i = 0; i < theList.count; ++i) {
             const graph::PocketEntry& entry = theList.pockets[i];
-            graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second, thePocket);
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, theDominators, entry.first, entry.second,
+                                        thePocketWork, thePocket);
             WritePocket(program, thePocket);
         }
         WriteCount(program, theList.count, " pocket", " pockets");
@@ -188,7 +194,7 @@ int RunCourse(const common::Program& program, const Request& request, const Load
         std::int16_t from = 0;
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
-        if (!graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse)) {
+        if (!graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theSearchWork, theCourse)) {
             static common::Message explanation;
             common::ClearMessage(explanation);
             common::AppendText(explanation, "no course from ");
@@ -215,7 +221,7 @@ int RunCourse(const common::Program& program, const Request& request, const Load
         std::int16_t from = 0;
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
-        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theCourse);
+        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, theAvoided, theSearchWork, theCourse);
         WriteCourseSectors(program, theCourse, leg == 0 ? 0 : 1);
     }
     common::WriteText(program, "  (");

@@ -13,6 +13,7 @@ namespace {
 graph::SectorSet theAvoided;
 graph::CourseTree theTree;
 graph::NearSectors theNear;
+graph::SearchWork theSearchWork;
 graph::Course theCourse;
 
 }  // namespace
@@ -21,7 +22,8 @@ int RunNear(const common::Program& program, const Request& request, const Loaded
     const std::int16_t from = request.sectors[0];
     GatherAvoided(request, theAvoided);
     graph::BuildCourseTree(map.graph, from, theAvoided, theTree);
-    graph::FindNear(map.universe.sectors, map.graph, theTree, request.kind, request.portClass, request.count, theNear);
+    graph::FindNear(map.universe.sectors, map.graph, theTree, request.kind, request.portClass, request.count,
+                    theSearchWork, theNear);
     if (theNear.count == 0) {
         static common::Message explanation;
         common::ClearMessage(explanation);

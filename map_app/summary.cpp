@@ -9,6 +9,7 @@ namespace map_app {
 namespace {
 
 graph::MapSummary theSummary;
+graph::SummaryWork theSummaryWork;
 
 // "LABEL: N" on a line of its own.
 void WriteFigure(const common::Program& program, const char* label, long long value) {
@@ -22,7 +23,7 @@ void WriteFigure(const common::Program& program, const char* label, long long va
 
 int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
-    graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, theSummary);
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, theSummaryWork, theSummary);
     const graph::MapSummary& summary = theSummary;
 
     WriteFigure(program, "sectors with exits recorded", summary.withExitsRecorded);

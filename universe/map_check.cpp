@@ -49,7 +49,7 @@ void CheckExit(const Universe& universe, const MapLines& lines, int s, int j, Re
     if (to == s) return Add(findings, FindingKind::kExitToItself, line, s, to, place);
     if (!HasLine(lines, to)) return Add(findings, FindingKind::kExitToNoLine, line, s, to, place);
     if (HasExitTo(universe, lines, to, s)) return;
-    Add(findings, universe.sectors[to].exitCount == 0 ? FindingKind::kOneWayToUnexplored : FindingKind::kOneWayExit,
+    Add(findings, HasNoExitsRecorded(universe.sectors[to]) ? FindingKind::kOneWayToUnexplored : FindingKind::kOneWayExit,
         line, s, to, place);
 }
 

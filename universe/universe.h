@@ -80,6 +80,10 @@ struct Sector {
     std::int16_t extraValue;           // stored from the sector line, read by nothing
 };
 
+// A sector has no exits recorded when its exit count is 0 (a sector without
+// a sector line too).
+inline bool HasNoExitsRecorded(const Sector& sector) { return sector.exitCount == 0; }
+
 struct NoteText {
     std::uint8_t length;               // 0 to 60
     char         chars[kNoteTextLength];

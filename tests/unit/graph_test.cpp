@@ -52,6 +52,12 @@ graph::ExitGraph drawnGraph;
 graph::SectorWeights drawnWeights;
 graph::SectorWeights ones;
 graph::ShutSizes shutSizes;
+graph::DominatorWork dominatorWork;
+graph::ListingWork listingWork;
+graph::PocketWork pocketWork;
+graph::SearchWork searchWork;
+graph::DoorsOfTwoWork doorsWork;
+graph::DrawTogetherWork drawWork;
 
 // ---------------------------------------------------------------------------
 // Maps
@@ -234,7 +240,7 @@ Pairs PairsOf(const graph::ExitPair* pairs, int count) {
 // Every check against the definition, for one map and one start.
 void CheckPocketsAgainstDefinition(int start) {
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
     std::vector<int> reach = PlainDistances(start);
     int reachable = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
@@ -267,7 +273,7 @@ void CheckPocketsAgainstDefinition(int start) {
         ASSERT_EQ(dominators.pocketSize[d], size) << "door " << d;
         if (size == 0) continue;
         PlainDescription expected = Describe(reach, pocket, d);
-        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(d), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(d), pocketWork, thePocket);
         EXPECT_EQ(thePocket.door, d);
         EXPECT_EQ(thePocket.size, size);
         EXPECT_EQ(SectorsOf(thePocket), expected.sectors) << "door " << d;
@@ -359,7 +365,7 @@ TEST(Pockets, TheDeepShapeIsItsOwnDominatorTree) {
                                  theUniverse);
             ReadPlainExits();
             graph::BuildExitGraph(theUniverse.sectors, theGraph);
-            graph::ComputeDominators(theGraph, theUniverse.dockSector, dominators);
+            graph::ComputeDominators(theGraph, theUniverse.dockSector, dominatorWork, dominators);
             EXPECT_EQ(dominators.reachableCount, size.reachable);
             std::vector<int> depth(kMaxSector + 1, 0);
             std::vector<int> children(kMaxSector + 1, 0);
@@ -412,7 +418,7 @@ struct ListingCase {
 TEST(Pockets, TheBranchingPocketIsOnePocketBehindItsDoor) {
     SetMap(kBranching);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, 1, dominators);
+    graph::ComputeDominators(theGraph, 1, dominatorWork, dominators);
     EXPECT_EQ(dominators.reachableCount, 8);
     const ListingCase kCases[] = {
         {"outermost", 100, false, {40}},
@@ -431,14 +437,14 @@ TEST(Pockets, TheBranchingPocketIsOnePocketBehindItsDoor) {
     };
     const Expected kPockets[] = {{40, {41, 42, 43, 44}, 3}, {41, {42, 43, 44}, 2}, {43, {44}, 1}};
     for (const Expected& e : kPockets) {
-        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(e.door), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(e.door), pocketWork, thePocket);
         EXPECT_EQ(SectorsOf(thePocket), e.sectors) << "door " << e.door;
         EXPECT_EQ(thePocket.depth, e.depth) << "door " << e.door;
         EXPECT_EQ(thePocket.wayInCount + thePocket.wayOutCount + thePocket.unexploredCount, 0) << "door " << e.door;
     }
     // The start has no pocket of its own, and neither has a dead end.
     for (int door : {1, 42}) {
-        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(door), thePocket);
+        graph::DescribePocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(door), pocketWork, thePocket);
         EXPECT_EQ(thePocket.size, 0) << "door " << door;
     }
 }
@@ -457,9 +463,9 @@ TEST(Pockets, ShowTheirWaysInWaysOutAndUnexploredSectors) {
             {7, {7, 13, 12, 2}},
             {9, {11}}});
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, 1, dominators);
+    graph::ComputeDominators(theGraph, 1, dominatorWork, dominators);
     EXPECT_EQ(Listed(100, false), std::vector<int>({10}));
-    graph::DescribePocket(theUniverse.sectors, theGraph, dominators, 10, thePocket);
+    graph::DescribePocket(theUniverse.sectors, theGraph, dominators, 10, pocketWork, thePocket);
     EXPECT_EQ(SectorsOf(thePocket), std::vector<int>({11, 12, 13}));
     EXPECT_EQ(thePocket.depth, 2);
     EXPECT_EQ(PairsOf(thePocket.waysIn, thePocket.wayInCount), Pairs({{7, 12}, {7, 13}, {9, 11}}));
@@ -471,7 +477,7 @@ TEST(Pockets, ShowTheirWaysInWaysOutAndUnexploredSectors) {
 TEST(Pockets, AStartWithNoExitsReachesOnlyItself) {
     SetMap({{2, {3}}, {3, {2}}}, 1);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
     EXPECT_EQ(dominators.start, 1);
     EXPECT_EQ(dominators.reachableCount, 1);
     EXPECT_EQ(Listed(1000, true), std::vector<int>());
@@ -533,7 +539,7 @@ bool Inside(const PlainPocketOf& a, const PlainPocketOf& b) {
 // the rule in words, against ListPockets and DescribeListedPocket.
 void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
     std::vector<bool> reach = PlainReach(start, {}, sectors);
     std::vector<std::set<int>> alone(kMaxSector + 1);
     for (int d = 1; d <= sectors; ++d) {
@@ -552,10 +558,10 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
             if (!pocket.sectors.empty()) all.push_back(pocket);
         }
     }
-    graph::FindDoorsOfTwo(theGraph, dominators, doorsOfTwo);
+    graph::FindDoorsOfTwo(theGraph, dominators, doorsWork, doorsOfTwo);
     for (const PlainPocketOf& p : all) {
         if (p.second == 0) continue;
-        EXPECT_TRUE(doorsOfTwo.may[p.first] && doorsOfTwo.may[p.second]) << "doors " << p.first << " " << p.second;
+        EXPECT_TRUE(doorsOfTwo.mayBeDoor[p.first] && doorsOfTwo.mayBeDoor[p.second]) << "doors " << p.first << " " << p.second;
     }
     for (int maxSize : {1, 2, 3, 5, 1000}) {
         for (bool nested : {false, true}) {
@@ -574,7 +580,7 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
                     listed.push_back(&p);
                 }
             }
-            graph::ListPockets(theGraph, dominators, 2, maxSize, nested, pocketList);
+            graph::ListPockets(theGraph, dominators, 2, maxSize, nested, listingWork, pocketList);
             std::vector<std::pair<int, int>> got;
             for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
             ASSERT_EQ(got, expected);
@@ -584,7 +590,7 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
                 EXPECT_EQ(pocketList.pockets[i].size, static_cast<int>(p.sectors.size()));
                 if (maxSize != 1000 || nested) continue;   // each pocket described once
                 graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, static_cast<std::int16_t>(p.first),
-                                            static_cast<std::int16_t>(p.second), thePocket);
+                                            static_cast<std::int16_t>(p.second), pocketWork, thePocket);
                 std::vector<bool> pocket(kMaxSector + 1, false);
                 for (int x : p.sectors) pocket[static_cast<std::size_t>(x)] = true;
                 PlainDescription plain = Describe(PlainDistances(start), pocket, p.first);
@@ -623,7 +629,7 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
                 for (const PlainPocketOf& q : candidates) inside = inside || (q.second == 0 && Inside(p, q));
                 if (nested || !inside) expectedOne.push_back({p.first, static_cast<int>(p.sectors.size())});
             }
-            graph::ListPockets(theGraph, dominators, 1, maxSize, nested, pocketList);
+            graph::ListPockets(theGraph, dominators, 1, maxSize, nested, listingWork, pocketList);
             std::vector<std::pair<int, int>> oneDoor;
             std::vector<int> oneDoorDoors;
             for (int i = 0; i < pocketList.count; ++i) {
@@ -676,7 +682,7 @@ TEST(TwoDoors, MatchTheDefinitionOnSmallDeepMaps) {
 TEST(TwoDoors, ADoorBelowTheTopOfItsBranch) {
     SetMap({{1, {2, 6}}, {2, {3}}, {3, {4, 5}}, {4, {7}}, {5, {7}}, {6, {7}}, {7, {1}}});
     CheckTwoDoorsAgainstDefinition(1, 7);
-    graph::ListPockets(theGraph, dominators, 2, 100, false, pocketList);
+    graph::ListPockets(theGraph, dominators, 2, 100, false, listingWork, pocketList);
     std::vector<std::pair<int, int>> got;
     for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
     EXPECT_EQ(got, (std::vector<std::pair<int, int>> {{2, 0}, {2, 6}, {3, 6}}));
@@ -701,7 +707,7 @@ TEST(TwoDoors, OnlyBranchesThatCanBeCutOffTogetherAreMarked) {
         CheckTwoDoorsAgainstDefinition(1, 9);
         std::vector<int> marked;
         for (int s = 1; s <= kMaxSector; ++s) {
-            if (doorsOfTwo.may[s]) marked.push_back(s);
+            if (doorsOfTwo.mayBeDoor[s]) marked.push_back(s);
         }
         EXPECT_EQ(marked, throughEight ? std::vector<int> {} : (std::vector<int> {4, 6}));
     }
@@ -719,18 +725,18 @@ TEST(TwoDoors, OnlyBranchesThatCanBeCutOffTogetherAreMarked) {
 //    marked sector its size once a marked sector is taken away.
 void CheckTreesOfTwoDoors(int start, bool noneMarked) {
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
-    graph::FindDoorsOfTwo(theGraph, dominators, doorsOfTwo);
-    graph::DrawTogether(theGraph, dominators, doorsOfTwo, drawnGraph, drawnWeights);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+    graph::FindDoorsOfTwo(theGraph, dominators, doorsWork, doorsOfTwo);
+    graph::DrawTogether(theGraph, dominators, doorsOfTwo, drawWork, drawnGraph, drawnWeights);
     for (auto& weight : ones.weight) weight = 1;
     int doors = 0;
     for (std::int16_t a = 0; a <= kMaxSector; ++a) {
         if (noneMarked) {
-            EXPECT_FALSE(doorsOfTwo.may[a]) << "sector " << a;
+            EXPECT_FALSE(doorsOfTwo.mayBeDoor[a]) << "sector " << a;
         }
         if (a != 0 && (!dominators.reachable[a] || a == start)) continue;
-        graph::ComputeDominatorsWithout(theGraph, static_cast<std::int16_t>(start), a, withoutOne);
-        graph::ComputeShutWithout(theGraph, ones, static_cast<std::int16_t>(start), a, shutSizes);
+        graph::ComputeDominatorsWithout(theGraph, static_cast<std::int16_t>(start), a, dominatorWork, withoutOne);
+        graph::ComputeShutWithout(theGraph, ones, static_cast<std::int16_t>(start), a, dominatorWork, shutSizes);
         bool door = false;
         for (std::int16_t b = 1; b <= kMaxSector; ++b) {
             ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "without " << a << ", sector " << b;
@@ -740,12 +746,12 @@ void CheckTreesOfTwoDoors(int start, bool noneMarked) {
         }
         if (door) {
             ++doors;
-            EXPECT_TRUE(doorsOfTwo.may[a]) << "sector " << a;
+            EXPECT_TRUE(doorsOfTwo.mayBeDoor[a]) << "sector " << a;
         }
-        if (a == 0 || !doorsOfTwo.may[a]) continue;
-        graph::ComputeShutWithout(drawnGraph, drawnWeights, static_cast<std::int16_t>(start), a, shutSizes);
+        if (a == 0 || !doorsOfTwo.mayBeDoor[a]) continue;
+        graph::ComputeShutWithout(drawnGraph, drawnWeights, static_cast<std::int16_t>(start), a, dominatorWork, shutSizes);
         for (std::int16_t b = 1; b <= kMaxSector; ++b) {
-            if (!doorsOfTwo.may[b]) continue;
+            if (!doorsOfTwo.mayBeDoor[b]) continue;
             ASSERT_EQ(shutSizes.reachable[b], withoutOne.reachable[b]) << "drawn, without " << a << ", sector " << b;
             ASSERT_EQ(shutSizes.shut[b], withoutOne.pocketSize[b]) << "drawn, without " << a << ", sector " << b;
         }
@@ -774,6 +780,44 @@ TEST(TwoDoors, TheirTreesMatchTheFullTreesOnGeneratedAndLargeRandomMaps) {
     }
 }
 
+// ComputeShutWithout with weights of 0, 1, 2 and 5 against the sums of the
+// weights over the pockets of the tree of ComputeDominatorsWithout, a
+// sector's own weight left out, with nothing and with a sector taken away.
+TEST(TwoDoors, ShutSizesAddUpTheWeightsOfWhatEachSectorDominates) {
+    graph::SectorWeights weights {};
+    int heavyRead = 0;   // sums where a sector's own weight, above 1, is left out
+    for (std::uint64_t seed : {3u, 5u, 9u}) {
+        SCOPED_TRACE("random seed " + std::to_string(seed));
+        SetRandomMap(seed, seed == 9u ? kMaxSector : 150);
+        graph::BuildExitGraph(theUniverse.sectors, theGraph);
+        Rng rng {seed + 70};
+        int total = 0;
+        for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+            int roll = rng.Below(4);
+            int weight = roll == 3 ? 5 : roll;
+            weights.weight[s] = static_cast<std::int16_t>(total + weight <= kMaxSector ? weight : 0);
+            total += weights.weight[s];
+        }
+        std::int16_t start = graph::ChooseStart(theUniverse.dockSector, 0);
+        for (int k = 0; k < 4; ++k) {
+            std::int16_t removed = static_cast<std::int16_t>(k == 0 ? 0 : 1 + rng.Below(150));
+            if (removed == start) continue;
+            graph::ComputeDominatorsWithout(theGraph, start, removed, dominatorWork, withoutOne);
+            graph::ComputeShutWithout(theGraph, weights, start, removed, dominatorWork, shutSizes);
+            for (std::int16_t d = 1; d <= kMaxSector; ++d) {
+                ASSERT_EQ(shutSizes.reachable[d], withoutOne.reachable[d]) << "without " << removed << ", sector " << d;
+                int sum = 0;
+                for (std::int16_t x = 1; x <= kMaxSector; ++x) {
+                    if (graph::InPocket(withoutOne, d, x)) sum += weights.weight[x];
+                }
+                ASSERT_EQ(shutSizes.shut[d], sum) << "without " << removed << ", sector " << d;
+                heavyRead += withoutOne.reachable[d] && weights.weight[d] > 1 && withoutOne.pocketSize[d] > 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(heavyRead, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Courses
 
@@ -793,7 +837,7 @@ void SmallestCourse(int at, int to, int jumps, std::vector<int>& path, std::vect
 
 void CheckCourse(int from, int to, bool tryAll) {
     std::vector<int> jumps = PlainDistances(from);
-    bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), theCourse);
+    bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to), searchWork, theCourse);
     int expected = jumps[static_cast<std::size_t>(to)];
     ASSERT_EQ(found, expected >= 0) << from << " to " << to;
     if (!found) return;
@@ -855,7 +899,7 @@ TEST(Courses, HandMadeCases) {
         {0, 20, false, {}},               {20, 1001, false, {}},
     };
     for (const Case& c : kCases) {
-        bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(c.from), static_cast<std::int16_t>(c.to), theCourse);
+        bool found = graph::FindCourse(theGraph, static_cast<std::int16_t>(c.from), static_cast<std::int16_t>(c.to), searchWork, theCourse);
         EXPECT_EQ(found, c.found) << c.from << " to " << c.to;
         if (found) {
             EXPECT_EQ(std::vector<int>(theCourse.sectors, theCourse.sectors + theCourse.jumps + 1), c.sectors)
@@ -910,8 +954,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
             {44, {43, 2}},
             {9, {44}}});
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, 1, dominators);
-    graph::ListPockets(theGraph, dominators, 1, 100, true, pocketList);
+    graph::ComputeDominators(theGraph, 1, dominatorWork, dominators);
+    graph::ListPockets(theGraph, dominators, 1, 100, true, listingWork, pocketList);
     const char* kExpected =
         "digraph pockets {\n"
         "  label=\"branch.dat: 3 pockets from sector 1 (the start), 8 sectors reachable\";\n"
@@ -981,8 +1025,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
 TEST(PocketsDot, TheTitleKeepsAnyFileNameInItsString) {
     SetRandomMap(7, 12);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
-    graph::ListPockets(theGraph, dominators, 2, 100, true, pocketList);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
+    graph::ListPockets(theGraph, dominators, 2, 100, true, listingWork, pocketList);
     std::string text = DotText("my \"best\" map\\x\x01\xe9.dat");
     std::string title = "  label=\"my \\\"best\\\" map\\\\x\\\\x01\\\\xe9.dat: " + std::to_string(pocketList.count) +
                         (pocketList.count == 1 ? " pocket" : " pockets") + " from sector " +
@@ -1147,7 +1191,7 @@ void ExpectNamed(const std::vector<int>& expected, const std::string& label, con
 // each sector.
 void CheckPicture(int doors, int maxSize, bool nested) {
     SCOPED_TRACE("doors " + std::to_string(doors) + ", max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
-    graph::ListPockets(theGraph, dominators, doors, maxSize, nested, pocketList);
+    graph::ListPockets(theGraph, dominators, doors, maxSize, nested, listingWork, pocketList);
     DotPicture picture = ReadDot(DotText("map.dat"));
     const int start = dominators.start;
     EXPECT_EQ(picture.title, "map.dat: " + std::to_string(pocketList.count) + (pocketList.count == 1 ? " pocket" : " pockets") +
@@ -1158,7 +1202,7 @@ void CheckPicture(int doors, int maxSize, bool nested) {
     std::set<int> drawn, inBoxes, doorSet;
     for (int i = 0; i < pocketList.count; ++i) {
         const graph::PocketEntry& entry = pocketList.pockets[i];
-        graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, entry.first, entry.second, thePocket);
+        graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, entry.first, entry.second, pocketWork, thePocket);
         std::set<int> sectors(thePocket.sectors, thePocket.sectors + thePocket.size);
         std::set<int> both = sectors;
         both.insert(entry.first);
@@ -1291,7 +1335,7 @@ TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnRandomMaps) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
         SetRandomMap(seed, n);
         graph::BuildExitGraph(theUniverse.sectors, theGraph);
-        graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+        graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
         CheckPictures();
     }
 }
@@ -1303,13 +1347,13 @@ TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnDeepAndMaximalMaps) {
         maptest::LoadMapText(programs::kMap, mapgen::MapText(mapgen::GenerateDeep(seed, n)), source, theUniverse);
         ReadPlainExits();
         graph::BuildExitGraph(theUniverse.sectors, theGraph);
-        graph::ComputeDominators(theGraph, theUniverse.dockSector, dominators);
+        graph::ComputeDominators(theGraph, theUniverse.dockSector, dominatorWork, dominators);
         CheckPictures();
     }
     SCOPED_TRACE("maximal");
     LoadGenerated(mapgen::Shape::kMaximal, 1);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
     CheckPictures();
 }
 

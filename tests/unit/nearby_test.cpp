@@ -47,6 +47,9 @@ graph::Neighbourhood theAround;
 graph::MapSummary theSummary;
 graph::SectorSet avoided;
 map_app::Request theRequest;
+graph::DominatorWork dominatorWork;
+graph::SearchWork searchWork;
+graph::SummaryWork summaryWork;
 
 std::size_t At(int s) { return static_cast<std::size_t>(s); }
 
@@ -269,7 +272,7 @@ TEST(CoursesWithAvoidsAndVias, KeepClearOfTheAvoidedSectorsAndAreTheShortestThat
             SetAvoided(avoid);
             int jumps = Jumps(from, avoid)[At(to)];
             bool found = graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to),
-                                                   avoided, theCourse);
+                                                   avoided, searchWork, theCourse);
             ASSERT_EQ(found, jumps >= 0) << from << " to " << to;
             if (found) ExpectCourse(SectorsOf(theCourse), from, to, jumps, avoid);
         }
@@ -281,8 +284,8 @@ TEST(CoursesWithAvoidsAndVias, AvoidingAnEndFindsNone) {
     for (int s = 1; s <= 40; ++s) {
         graph::ClearSectorSet(avoided);
         avoided.holds[s] = true;
-        EXPECT_FALSE(graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(s), 7, avoided, theCourse)) << s;
-        EXPECT_FALSE(graph::FindCourseAvoiding(theGraph, 7, static_cast<std::int16_t>(s), avoided, theCourse)) << s;
+        EXPECT_FALSE(graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(s), 7, avoided, searchWork, theCourse)) << s;
+        EXPECT_FALSE(graph::FindCourseAvoiding(theGraph, 7, static_cast<std::int16_t>(s), avoided, searchWork, theCourse)) << s;
     }
 }
 
@@ -297,7 +300,7 @@ TEST(CoursesWithAvoidsAndVias, TakeTheSmallestSectorBySectorAmongTheShortestThat
                 SetAvoided(avoid);
                 int jumps = Jumps(from, avoid)[At(to)];
                 if (!graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to),
-                                               avoided, theCourse)) {
+                                               avoided, searchWork, theCourse)) {
                     EXPECT_LT(jumps, 0) << from << " to " << to;
                     continue;
                 }
@@ -329,7 +332,7 @@ TEST(CoursesWithAvoidsAndVias, TheTreeFromOneSectorHoldsTheCourseToEverySector) 
                 ASSERT_EQ(theTree.jumps[to], jumps[At(to)]) << "from " << from << " to " << to;
                 bool inTree = graph::CourseInTree(theTree, static_cast<std::int16_t>(to), theCourse);
                 bool found = graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(from), static_cast<std::int16_t>(to),
-                                                       avoided, otherCourse);
+                                                       avoided, searchWork, otherCourse);
                 ASSERT_EQ(inTree, found) << "from " << from << " to " << to;
                 if (found) {
                     ASSERT_EQ(SectorsOf(theCourse), SectorsOf(otherCourse)) << "from " << from << " to " << to;
@@ -378,7 +381,7 @@ TEST(CoursesWithAvoidsAndVias, TheCommandJoinsItsLegsThroughTheViaSectors) {
             // The leg as the search for it finds it, checked against the rule.
             SetAvoided(avoid);
             graph::FindCourseAvoiding(theGraph, static_cast<std::int16_t>(stops[leg]), static_cast<std::int16_t>(stops[leg + 1]),
-                                      avoided, theCourse);
+                                      avoided, searchWork, theCourse);
             Sectors course = SectorsOf(theCourse);
             ExpectCourse(course, stops[leg], stops[leg + 1], jumps, avoid);
             for (std::size_t k = leg == 0 ? 0 : 1; k < course.size(); ++k) expected += (k > 0 ? " > " : "") + std::to_string(course[k]);
@@ -433,7 +436,7 @@ TEST(Near, ListsTheNearestOfEveryKindAsASearchOverTheWholeMapDoes) {
                     }
                     std::sort(expected.begin(), expected.end());
                     if (static_cast<int>(expected.size()) > limit) expected.resize(At(limit));
-                    graph::FindNear(theUniverse.sectors, theGraph, theTree, kind, portClass, limit, theNear);
+                    graph::FindNear(theUniverse.sectors, theGraph, theTree, kind, portClass, limit, searchWork, theNear);
                     std::vector<std::pair<int, int>> got;
                     for (int k = 0; k < theNear.count; ++k) {
                         int s = theNear.sectors[k];
@@ -458,6 +461,7 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
     std::vector<MapCase> maps = Maps();
     int doors = 0;
     int inPockets = 0;
+    int atTheBound = 0;   // sectors whose nearest door's pocket has exactly the largest size
     for (std::size_t m = 0; m < maps.size(); ++m) {
         SCOPED_TRACE(maps[m].name);
         Load(maps[m], m);
@@ -465,7 +469,14 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
         int start = graph::ChooseStart(theUniverse.dockSector, static_cast<std::int16_t>(m % 2 == 0 ? 0 : 1 + rng.Below(maps[m].n)));
         std::vector<int> reach = Jumps(start, kNone);
         std::map<int, Flags> pockets = PlainPockets(start, reach);
-        graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominators);
+        graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+        // The marks with the usual largest pocket, and with the sizes of the
+        // pockets of the first doors, so that a pocket of exactly the largest
+        // size is met: its door keeps its mark and its sectors theirs.
+        std::set<int> maxSizes {map_app::kDefaultMaxSize};
+        for (const auto& [d, pocket] : pockets) {
+            if (SizeOf(pocket) >= 1 && maxSizes.size() < 3) maxSizes.insert(SizeOf(pocket));
+        }
         for (int i = 0; i < 5; ++i) {
             int centre = 1 + rng.Below(maps[m].n);
             int depth = 1 + i % 4;
@@ -480,42 +491,46 @@ TEST(Around, ListsTheSectorsWithinTheDepthWithTheirMarks) {
             for (int k = 0; k < theAround.count; ++k) got.push_back({theAround.tree.jumps[theAround.sectors[k]], theAround.sectors[k]});
             ASSERT_EQ(got, expected) << "around " << centre << ", depth " << depth;
 
-            for (const auto& [unused, s] : expected) {
-                graph::SectorNotes notes {};
-                graph::NoteSector(theUniverse.sectors, theGraph, dominators, theUniverse.dockSector, map_app::kDefaultMaxSize,
-                                  static_cast<std::int16_t>(s), notes);
-                const universe::Sector& sector = theUniverse.sectors[s];
-                int size = pockets.count(s) != 0 ? SizeOf(pockets[s]) : 0;
-                int door = 0;
-                int doorSize = kMaxSector + 1;
-                for (const auto& [d, pocket] : pockets) {
-                    int dSize = SizeOf(pocket);
-                    if (pocket[At(s)] && dSize <= map_app::kDefaultMaxSize && dSize < doorSize) {
-                        door = d;
-                        doorSize = dSize;
+            for (int maxSize : maxSizes) {
+                for (const auto& [unused, s] : expected) {
+                    graph::SectorNotes notes {};
+                    graph::NoteSector(theUniverse.sectors, theGraph, dominators, theUniverse.dockSector, maxSize,
+                                      static_cast<std::int16_t>(s), notes);
+                    const universe::Sector& sector = theUniverse.sectors[s];
+                    int size = pockets.count(s) != 0 ? SizeOf(pockets[s]) : 0;
+                    int door = 0;
+                    int doorSize = kMaxSector + 1;
+                    for (const auto& [d, pocket] : pockets) {
+                        int dSize = SizeOf(pocket);
+                        if (pocket[At(s)] && dSize <= maxSize && dSize < doorSize) {
+                            door = d;
+                            doorSize = dSize;
+                        }
                     }
+                    EXPECT_EQ(notes.portClass, sector.portClass) << s;
+                    EXPECT_EQ(notes.deadEnd, plainExits[At(s)].size() == 1) << s;
+                    EXPECT_EQ(notes.noExitsRecorded, sector.exitCount == 0) << s;
+                    EXPECT_EQ(notes.dock, s == theUniverse.dockSector) << s;
+                    EXPECT_EQ(notes.pocketSize, size >= 1 && size <= maxSize ? size : 0) << s << ", max size " << maxSize;
+                    EXPECT_EQ(notes.pocketDoor, door) << s << ", max size " << maxSize;
+                    EXPECT_EQ(notes.reachable, reach[At(s)] >= 0) << s;
+                    doors += notes.pocketSize > 0 ? 1 : 0;
+                    inPockets += notes.pocketDoor > 0 ? 1 : 0;
+                    atTheBound += door != 0 && doorSize == maxSize ? 1 : 0;
                 }
-                EXPECT_EQ(notes.portClass, sector.portClass) << s;
-                EXPECT_EQ(notes.deadEnd, plainExits[At(s)].size() == 1) << s;
-                EXPECT_EQ(notes.noExitsRecorded, sector.exitCount == 0) << s;
-                EXPECT_EQ(notes.dock, s == theUniverse.dockSector) << s;
-                EXPECT_EQ(notes.pocketSize, size >= 1 && size <= map_app::kDefaultMaxSize ? size : 0) << s;
-                EXPECT_EQ(notes.pocketDoor, door) << s;
-                EXPECT_EQ(notes.reachable, reach[At(s)] >= 0) << s;
-                doors += notes.pocketSize > 0 ? 1 : 0;
-                inPockets += notes.pocketDoor > 0 ? 1 : 0;
             }
         }
     }
     EXPECT_GT(doors, 0);
     EXPECT_GT(inPockets, 0);
+    EXPECT_GT(atTheBound, 0);
 }
 
 // The title names the map file as given; a quote, a backslash or a byte a
 // terminal does not show neither ends the DOT string nor reaches dot raw.
 TEST(Around, ThePictureTitleKeepsAnyFileNameInItsString) {
     SetRandomMap(7, 12);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
     graph::FindNeighbourhood(theGraph, 1, 1, theAround);
     const std::string kLabel = "  label=\"my \\\"best\\\" map\\\\x\\\\x01\\\\xe9.dat: " + std::to_string(theAround.count) +
                                (theAround.count == 1 ? " sector" : " sectors") + " within 1 jump of 1\";\n";
@@ -549,7 +564,7 @@ TEST(Summary, FiguresAreTheMapsCountedDirectly) {
         Load(maps[m], m);
         Rng rng {m + 500};
         int start = graph::ChooseStart(theUniverse.dockSector, static_cast<std::int16_t>(m % 2 == 0 ? 0 : 1 + rng.Below(maps[m].n)));
-        graph::SummarizeMap(theUniverse.sectors, theGraph, static_cast<std::int16_t>(start), map_app::kDefaultMaxSize, theSummary);
+        graph::SummarizeMap(theUniverse.sectors, theGraph, static_cast<std::int16_t>(start), map_app::kDefaultMaxSize, summaryWork, theSummary);
 
         int recorded = 0, exits = 0, bothWays = 0, deadEnds = 0, unexplored = 0, ports = 0;
         std::vector<int> ofClass(universe::kMaxPortClass + 1, 0);

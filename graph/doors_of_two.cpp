@@ -1,0 +1,285 @@
+// Which sectors may be a door of a pocket of two doors (FindDoorsOfTwo), and
+// the exit graph drawn together for the trees of those doors (DrawTogether):
+// what ListPockets (graph/listing.cpp) reads to find the pockets of two
+// doors. The scratch tables are the caller's DoorsOfTwoWork and
+// DrawTogetherWork (graph/graph.h).
+#include "graph/graph.h"
+
+#include <cstdint>
+
+namespace graph {
+
+namespace {
+
+using universe::kMaxSector;
+
+// The lowest common dominator of `lower` and of the sector visited, both
+// below onPath[top]: the deepest sector of the visited one's dominators
+// that is `lower` or dominates it, found by halving the depths.
+std::int16_t LowestCommon(const Dominators& dominators, const DoorsOfTwoWork& work, std::int16_t lower, int top,
+                          int bottom) {
+    while (top < bottom) {
+        int middle = (top + bottom + 1) / 2;
+        if (AtOrAbove(dominators, work.onPath[middle], lower)) {
+            top = middle;
+        } else {
+            bottom = middle - 1;
+        }
+    }
+    return work.onPath[top];
+}
+
+// Counts `count` values per sector, given in `key`, into the runs `start`:
+// start[s] is where the run of s begins, start[kMaxSector + 1] the total.
+// `next` is set to the starts, the next free place of each run as it is
+// filled.
+void StartRuns(const std::int16_t* key, int count, std::int16_t (&start)[kMaxSector + 2],
+               std::int16_t (&next)[kMaxSector + 1]) {
+    for (auto& run : start) run = 0;
+    for (int k = 0; k < count; ++k) ++start[key[k] + 1];
+    for (int s = 1; s <= kMaxSector + 1; ++s) start[s] = static_cast<std::int16_t>(start[s] + start[s - 1]);
+    for (int s = 0; s <= kMaxSector; ++s) next[s] = start[s];
+}
+
+// Reads the exits in the tree's preorder, so that the sectors of one branch
+// with an exit to z come one after another, after z's dominator itself:
+// each run is one branch edge, its lowest common dominator narrowed as the
+// run goes on. Returns how many branch edges there are.
+int GatherBranchEdges(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwoWork& work) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        work.exitFromDominator[s] = false;
+        work.gathering[s] = -1;
+    }
+    int edges = 0;
+    int count = dominators.reachableCount;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        int depth = i == 0 ? 0 : work.treeDepth[dominators.idom[u]] + 1;
+        work.treeDepth[u] = static_cast<std::int16_t>(depth);
+        work.onPath[depth] = u;
+        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
+            std::int16_t z = graph.exitTo[e];
+            if (!dominators.reachable[z] || z == dominators.start || AtOrAbove(dominators, z, u)) continue;
+            std::int16_t y = dominators.idom[z];
+            if (y == u) {
+                work.exitFromDominator[z] = true;
+                continue;
+            }
+            int top = work.treeDepth[y] + 1;
+            std::int16_t branch = work.onPath[top];
+            int k = work.gathering[z];
+            if (k >= 0 && work.edgeBranch[k] == branch) {
+                int bottom = work.treeDepth[work.edgeLowest[k]] < depth ? work.treeDepth[work.edgeLowest[k]] : depth;
+                work.edgeLowest[k] = LowestCommon(dominators, work, work.edgeLowest[k], top, bottom);
+                continue;
+            }
+            work.gathering[z] = edges;
+            work.edgeBranch[edges] = branch;
+            work.edgeTo[edges] = z;
+            work.edgeLowest[edges] = u;
+            ++edges;
+        }
+    }
+    return edges;
+}
+
+// Grows the spanning trees of the branches and numbers them in preorder.
+// Every child of a dominator y is reached: a chain from the start to it
+// passes y and then only subtrees of children of y, each entered at its top.
+void SpanBranches(DoorsOfTwoWork& work, int edges) {
+    StartRuns(work.edgeBranch, edges, work.outStart, work.walkNext);
+    for (int k = 0; k < edges; ++k) work.outTo[work.walkNext[work.edgeBranch[k]]++] = work.edgeTo[k];
+    int queued = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        work.spanParent[s] = -1;
+        if (work.exitFromDominator[s]) {
+            work.spanParent[s] = 0;
+            work.spanTop[s] = s;
+            work.walkQueue[queued++] = s;
+        }
+    }
+    for (int next = 0; next < queued; ++next) {
+        std::int16_t c = work.walkQueue[next];
+        for (int k = work.outStart[c]; k < work.outStart[c + 1]; ++k) {
+            std::int16_t z = work.outTo[k];
+            if (work.spanParent[z] >= 0) continue;
+            work.spanParent[z] = c;
+            work.spanTop[z] = work.spanTop[c];
+            work.walkQueue[queued++] = z;
+        }
+    }
+    // Children by parent, then a preorder walk from each top.
+    for (int i = 0; i < queued; ++i) work.queuedParent[i] = work.spanParent[work.walkQueue[i]];
+    StartRuns(work.queuedParent, queued, work.spanChildStart, work.walkNext);
+    for (int i = 0; i < queued; ++i) work.spanChild[work.walkNext[work.queuedParent[i]]++] = work.walkQueue[i];
+    std::int16_t place = 0;
+    for (int t = work.spanChildStart[0]; t < work.spanChildStart[1]; ++t) {
+        std::int16_t top = work.spanChild[t];
+        int depth = 0;
+        work.walkQueue[depth++] = top;
+        work.walkFirst[top] = place++;
+        work.walkNext[top] = work.spanChildStart[top];
+        while (depth > 0) {
+            std::int16_t c = work.walkQueue[depth - 1];
+            if (work.walkNext[c] < work.spanChildStart[c + 1]) {
+                std::int16_t child = work.spanChild[work.walkNext[c]++];
+                work.walkFirst[child] = place++;
+                work.walkNext[child] = work.spanChildStart[child];
+                work.walkQueue[depth++] = child;
+            } else {
+                work.walkEnd[c] = place;
+                --depth;
+            }
+        }
+    }
+}
+
+// True when the spanning tree's path to `u` passes `c` (or is at c).
+inline bool SpanPasses(const DoorsOfTwoWork& work, std::int16_t c, std::int16_t u) {
+    return work.walkFirst[c] <= work.walkFirst[u] && work.walkFirst[u] < work.walkEnd[c];
+}
+
+// True when a chain of branch edges leads from a child of z's dominator y
+// that y has an exit to, to z, passing no branch marked in `blocked`: a
+// search back from z.
+bool ReachedPastBlocked(DoorsOfTwoWork& work, std::int16_t z) {
+    int queued = 0;
+    work.walkQueue[queued++] = z;
+    for (int next = 0; next < queued; ++next) {
+        std::int16_t x = work.walkQueue[next];
+        for (int k = work.inStart[x]; k < work.inStart[x + 1]; ++k) {
+            std::int16_t u = work.inBranch[k];
+            if (work.blocked[u] == work.blockMark) continue;
+            if (work.exitFromDominator[u]) return true;
+            work.blocked[u] = work.blockMark;
+            work.walkQueue[queued++] = u;
+        }
+    }
+    return false;
+}
+
+// True when z, a child of y, is shown to stay reachable with the branch c
+// and any one other sector taken away: two chains lead from y into z that
+// share no sector but y and z, and pass neither c nor z on the way. First
+// two entering branches are looked for whose paths in the spanning tree do
+// that and part at y; else, for each entering branch u whose path does, a
+// chain into z that passes none of its path, nor c.
+bool StaysOpenWithout(DoorsOfTwoWork& work, std::int16_t c, std::int16_t z) {
+    std::int16_t firstTop = 0;
+    for (int k = work.inStart[z]; k < work.inStart[z + 1]; ++k) {
+        std::int16_t u = work.inBranch[k];
+        if (u == c || SpanPasses(work, c, u) || SpanPasses(work, z, u)) continue;
+        if (firstTop == 0) {
+            firstTop = work.spanTop[u];
+        } else if (work.spanTop[u] != firstTop) {
+            return true;
+        }
+    }
+    for (int k = work.inStart[z]; k < work.inStart[z + 1]; ++k) {
+        std::int16_t u = work.inBranch[k];
+        if (u == c || SpanPasses(work, c, u) || SpanPasses(work, z, u)) continue;
+        ++work.blockMark;
+        work.blocked[c] = work.blockMark;
+        work.blocked[z] = work.blockMark;
+        for (std::int16_t x = u; x != 0; x = work.spanParent[x]) work.blocked[x] = work.blockMark;
+        if (ReachedPastBlocked(work, z)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A door a of a pocket of two doors, with y their lowest common dominator
+// and c the branch of y that holds a: the pocket holds a child z of y with
+// an exit from below a, every other chain into z passes the other door, and
+// a dominates every sector of c with an exit to z. So for each branch edge
+// from c to z, unless y has an exit to z or z is shown to stay reachable
+// without c and any one other sector, the tree path from c down to the
+// lowest common dominator of c's sectors with an exit to z is marked: +1 at
+// its lower end, -1 above c. Backwards through the preorder, a sector's sum
+// over its subtree counts the paths it lies on.
+void FindDoorsOfTwo(const ExitGraph& graph, const Dominators& dominators, DoorsOfTwoWork& work, DoorsOfTwo& doors) {
+    work.blockMark = 0;
+    for (int s = 0; s <= kMaxSector; ++s) {
+        doors.mayBeDoor[s] = false;
+        work.pathEnds[s] = 0;
+        work.blocked[s] = 0;
+    }
+    int edges = GatherBranchEdges(graph, dominators, work);
+    SpanBranches(work, edges);
+    StartRuns(work.edgeTo, edges, work.inStart, work.walkNext);
+    for (int k = 0; k < edges; ++k) work.inBranch[work.walkNext[work.edgeTo[k]]++] = work.edgeBranch[k];
+    for (int k = 0; k < edges; ++k) {
+        std::int16_t c = work.edgeBranch[k];
+        std::int16_t z = work.edgeTo[k];
+        if (work.exitFromDominator[z] || StaysOpenWithout(work, c, z)) continue;
+        ++work.pathEnds[work.edgeLowest[k]];
+        --work.pathEnds[dominators.idom[c]];
+    }
+    for (int i = dominators.reachableCount - 1; i >= 1; --i) {
+        std::int16_t s = dominators.treeOrder[i];
+        doors.mayBeDoor[s] = work.pathEnds[s] > 0;
+        work.pathEnds[dominators.idom[s]] += work.pathEnds[s];
+    }
+}
+
+// The sectors of a drawn subtree are one run of the preorder, so the exits
+// that leave its node come one after another and a repeated one is seen in
+// one look. Each table is then filled as BuildExitGraph fills it: the entries
+// from the exits in ascending order of the node they leave, the exits from
+// the entries in ascending order of the node they enter.
+void DrawTogether(const ExitGraph& graph, const Dominators& dominators, const DoorsOfTwo& doors,
+                  DrawTogetherWork& work, ExitGraph& drawn, SectorWeights& weights) {
+    for (int s = 0; s <= kMaxSector; ++s) {
+        work.holdsMarked[s] = false;
+        weights.weight[s] = 0;
+        work.lastFromNode[s] = 0;
+    }
+    int count = dominators.reachableCount;
+    if (count > 0) work.holdsMarked[dominators.start] = true;
+    for (int i = count - 1; i >= 1; --i) {
+        std::int16_t s = dominators.treeOrder[i];
+        if (doors.mayBeDoor[s]) work.holdsMarked[s] = true;
+        if (work.holdsMarked[s]) work.holdsMarked[dominators.idom[s]] = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        if (work.holdsMarked[u]) {
+            work.nodeOf[u] = u;
+            weights.weight[u] = 1;
+        } else if (work.holdsMarked[dominators.idom[u]]) {
+            work.nodeOf[u] = u;
+            weights.weight[u] = static_cast<std::int16_t>(dominators.pocketSize[u] + 1);
+        } else {
+            work.nodeOf[u] = work.nodeOf[dominators.idom[u]];
+        }
+    }
+    int pairs = 0;
+    for (int i = 0; i < count; ++i) {
+        std::int16_t u = dominators.treeOrder[i];
+        std::int16_t from = work.nodeOf[u];
+        for (int e = graph.exitStart[u]; e < graph.exitStart[u + 1]; ++e) {
+            std::int16_t to = work.nodeOf[graph.exitTo[e]];
+            if (to == from || work.lastFromNode[to] == from) continue;
+            work.lastFromNode[to] = from;
+            work.pairFrom[pairs] = from;
+            work.pairTo[pairs] = to;
+            ++pairs;
+        }
+    }
+    StartRuns(work.pairFrom, pairs, drawn.exitStart, work.fillAt);
+    for (int k = 0; k < pairs; ++k) work.byFrom[work.fillAt[work.pairFrom[k]]++] = static_cast<std::int16_t>(k);
+    StartRuns(work.pairTo, pairs, drawn.entryStart, work.fillAt);
+    for (int j = 0; j < pairs; ++j) {
+        int k = work.byFrom[j];
+        drawn.entryFrom[work.fillAt[work.pairTo[k]]++] = work.pairFrom[k];
+    }
+    for (int s = 0; s <= kMaxSector; ++s) work.fillAt[s] = drawn.exitStart[s];
+    for (std::int16_t t = 1; t <= kMaxSector; ++t) {
+        for (int e = drawn.entryStart[t]; e < drawn.entryStart[t + 1]; ++e) {
+            drawn.exitTo[work.fillAt[drawn.entryFrom[e]]++] = t;
+        }
+    }
+}
+
+}  // namespace graph
