@@ -1048,8 +1048,8 @@ TEST(PocketsDot, TheTitleKeepsAnyFileNameInItsString) {
 TEST(PocketsDot, TheTitleWritesAsItIsOnlyWhatATerminalShows) {
     SetRandomMap(7, 12);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
-    graph::ListPockets(theGraph, dominators, 2, 100, true, pocketList);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
+    graph::ListPockets(theGraph, dominators, 2, 100, true, listingWork, pocketList);
     const struct {
         const char* name;
         const char* shown;
