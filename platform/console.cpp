@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kOutputCapacity = 1 << 16;
+constexpr std::size_t kOutputCapacity = kConsoleOutputCapacity;
 constexpr std::size_t kInputCapacity = 1 << 12;
 
 char outputBuffer[kOutputCapacity];
