@@ -72,8 +72,9 @@ enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 // when something (a prompt) has been written since the last line end. A break
 // (Ctrl-C) ends the program with exit status 255. When the program is stopped
 // and resumed while it waits on a terminal, the line it waits on (its prompt)
-// is written again on a new line: what was written since the last line end or
-// since the Enter of the last typed line, whose echo ended the screen's line.
+// is written again, once, on a new line: what was written since the last line
+// end, or since the Enter of a typed line (whose echo ended the screen's line)
+// when something has been written after it.
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError);
 
 // True when the line the last ReadConsoleLine delivered held more than
