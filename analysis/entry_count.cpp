@@ -40,19 +40,13 @@ constexpr Bytes32 kSlotNumbers32 = {127, 127, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6
 
 // Every byte takes byte 0 (the exit count of the record); with 32 bytes,
 // lanes 8 to 15 take byte 18 (the second record's count; lane 8 holds no slot).
-#if defined(__clang__)
+// One form for g++ (12 and later) and clang alike, so that the pick every
+// build uses is the one the tests run.
 #define ZENTHORIA_EXIT_COUNTS16(bytes) \
     __builtin_shufflevector(bytes, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
 #define ZENTHORIA_EXIT_COUNTS32(bytes)                                                                           \
     __builtin_shufflevector(bytes, bytes, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 18, 18, 18, 18, 18, \
                             18, 18, 18, 18, 18, 18, 18, 18, 18, 18)
-#else
-constexpr Bytes16 kExitCountPick16 = {};
-constexpr Bytes32 kExitCountPick32 = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                      18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18};
-#define ZENTHORIA_EXIT_COUNTS16(bytes) __builtin_shuffle(bytes, kExitCountPick16)
-#define ZENTHORIA_EXIT_COUNTS32(bytes) __builtin_shuffle(bytes, kExitCountPick32)
-#endif
 
 constexpr std::size_t kGroupRecords = 16;
 constexpr std::size_t kGroupBytes = kGroupRecords * sizeof(universe::Sector);

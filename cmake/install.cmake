@@ -1,16 +1,19 @@
 # Installing, and the Debian package built from the same installed tree.
 #
 #   bin/zenthoria-trails                      the program
-#   bin/zenthoria-map                         its companion: pockets and courses
+#   bin/zenthoria-map                         its companion for pipes and scripts
+#   bin/zenthoria-mapgen                      the generator of maps of a shape
 #   share/man/man1/zenthoria-trails.1         the manual pages (.1.gz in the
 #   share/man/man1/zenthoria-map.1            package)
+#   share/man/man1/zenthoria-mapgen.1
 #   share/doc/zenthoria-trails/README.md      the README, whose links and
 #                                             steps name examples/ beside it
 #   share/doc/zenthoria-trails/examples/      everything in examples/: each
 #                                             example map with the answers
 #                                             typed in its transcript, the
-#                                             transcript and the picture of
-#                                             its pockets
+#                                             transcript, the pictures of
+#                                             its pockets and around a sector
+#                                             and their DOT files
 #   share/doc/zenthoria-trails/copyright      in the package only: the
 #   share/doc/zenthoria-trails/changelog.gz   copyright file and the changelog
 #                                             Debian asks of every package
@@ -23,8 +26,10 @@
 # EXCLUDE_FROM_ALL, which are the package's own.
 include(GNUInstallDirs)
 
-install(TARGETS zenthoria-trails zenthoria-map RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-set(zenthoria_pages ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1)
+install(TARGETS zenthoria-trails zenthoria-map zenthoria-mapgen
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+set(zenthoria_pages ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
+                    ${PROJECT_SOURCE_DIR}/man/zenthoria-mapgen.1)
 install(FILES ${zenthoria_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pages)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documents)
@@ -61,7 +66,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "what it found, measures the corridor (trail) behind every dead end and"
        "shows which trails have a back door. Its companion zenthoria-map lists"
        "the pockets of the map behind their doors, draws them for Graphviz and"
-       "finds the shortest course between two sectors.")
+       "finds the shortest course between two sectors. zenthoria-mapgen writes"
+       "generated maps of four shapes for tests and benchmarks.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)

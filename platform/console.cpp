@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kOutputCapacity = 1 << 16;
+constexpr std::size_t kOutputCapacity = kConsoleOutputCapacity;
 constexpr std::size_t kInputCapacity = 1 << 12;
 
 char outputBuffer[kOutputCapacity];
@@ -39,6 +39,14 @@ constexpr std::size_t kOpenLineCapacity = 256;
 char openLine[kOpenLineCapacity];
 std::size_t openLineBytes = 0;   // handed to standard output, kept or not
 std::size_t lineStart = 0;       // where the open line begins in outputBuffer
+
+// A line typed at a terminal ends the screen's line with the terminal's echo
+// of Enter, which the program does not write. What the program writes after
+// it, from echoStart in outputBuffer on, begins a new open line; until it
+// writes something the open line stays as it was: the prompt whose answer is
+// still awaited after a blank line.
+bool lineEndEchoed = false;
+std::size_t echoStart = 0;
 
 volatile std::sig_atomic_t breakRecorded = 0;
 volatile std::sig_atomic_t resumed = 0;   // SIGCONT: the program was stopped
@@ -101,6 +109,12 @@ bool LineIsOpen() { return openLineBytes > 0 || outputLength > lineStart; }
 // Adds the open line's bytes in outputBuffer to openLine before they are
 // handed to standard output.
 void KeepOpenLine() {
+    if (lineEndEchoed && outputLength > echoStart) {
+        lineEndEchoed = false;
+        openLineBytes = 0;
+        lineStart = echoStart;
+    }
+    echoStart = 0;
     std::size_t count = outputLength - lineStart;
     std::size_t kept = openLineBytes < kOpenLineCapacity ? openLineBytes : kOpenLineCapacity;
     std::size_t room = kOpenLineCapacity - kept;
@@ -269,6 +283,7 @@ int WriteConsoleLineEnd() {
     if (error != 0) return error;
     openLineBytes = 0;
     lineStart = outputLength;
+    lineEndEchoed = false;
     return outputIsTerminal ? FlushConsole() : 0;
 }
 
@@ -312,7 +327,13 @@ LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length
             break;
         }
         unsigned char byte = inputBuffer[inputPosition++];
-        if (byte == '\n') break;
+        if (byte == '\n') {
+            if (inputIsTerminal) {
+                lineEndEchoed = true;
+                echoStart = outputLength;
+            }
+            break;
+        }
         anyByte = true;
         if (KeepConsoleByte(byte)) {
             if (length < kConsoleLineLength) {
@@ -382,6 +403,8 @@ void BeginFuzzInput(std::jmp_buf& stop, const unsigned char* keyboard, std::size
     lineCut = false;
     openLineBytes = 0;
     lineStart = 0;
+    lineEndEchoed = false;
+    echoStart = 0;
     breakRecorded = 0;
 }
 

@@ -11,6 +11,7 @@
 namespace platform {
 
 constexpr std::size_t kConsoleLineLength = 126;  // most characters one typed line delivers
+constexpr std::size_t kConsoleOutputCapacity = 1 << 16;  // bytes the screen output gathers before it is handed on
 
 // Installs the break handler and the resume handler (SIGCONT), ignores SIGPIPE
 // and SIGXFSZ (a closed pipe or a file-size limit becomes a write error) and
@@ -28,7 +29,7 @@ void SetUpFilterSignals();
 int WriteConsole(const char* bytes, std::size_t count);
 
 // The same as WriteConsole without the copy: room for `count` bytes (at most
-// the console buffer's capacity) at the end of the screen output, for the
+// kConsoleOutputCapacity) at the end of the screen output, for the
 // caller to fill in place and then keep with KeepConsoleBytes. Returns null,
 // with the errno in `osError`, when the output could not be flushed to make
 // the room. A break recorded since the last console operation ends the
@@ -71,7 +72,9 @@ enum class LineStatus { kLine, kEnded, kFailed, kWriteFailed };
 // when something (a prompt) has been written since the last line end. A break
 // (Ctrl-C) ends the program with exit status 255. When the program is stopped
 // and resumed while it waits on a terminal, the line it waits on (its prompt)
-// is written again on a new line.
+// is written again, once, on a new line: what was written since the last line
+// end, or since the Enter of a typed line (whose echo ended the screen's line)
+// when something has been written after it.
 LineStatus ReadConsoleLine(char (&text)[kConsoleLineLength], std::size_t& length, int& osError);
 
 // True when the line the last ReadConsoleLine delivered held more than

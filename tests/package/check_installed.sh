@@ -2,7 +2,7 @@
 #
 #   CheckInstalledTree ROOT PREFIX SOURCE_DIR [--debian]
 #
-# ROOT/PREFIX must hold exactly the two programs, their manual pages, the
+# ROOT/PREFIX must hold exactly the three programs, their manual pages, the
 # README in the documentation folder and every file of examples/ in its
 # folder examples/, each file the same as in the source tree; with --debian
 # (the package) the manual pages are compressed as gzip -9n compresses them
@@ -10,7 +10,8 @@
 # and packaging/changelog compressed the same way (changelog.gz). The manual
 # pages must render without warnings from there, the installed program must
 # reproduce every installed transcript, the installed companion must list the
-# example map's pockets as its transcript shows, and the installed README must
+# example map's pockets as its transcript shows and read the map the installed
+# generator writes, and the installed README must
 # be right where it stands: its links lead to installed files, and its
 # examples, run from its folder by the installed programs, print what it
 # shows. Sets `failed` to 1 on any fault.
@@ -18,7 +19,7 @@ CheckInstalledTree() {
   local root=$1 prefix=$2 source=$3 kind=${4-}
   local top="$root$prefix"
   local doc="$top/share/doc/zenthoria-trails"
-  local programs=(zenthoria-trails zenthoria-map)
+  local programs=(zenthoria-trails zenthoria-map zenthoria-mapgen)
   local program page
 
   for program in "${programs[@]}"; do
@@ -94,6 +95,15 @@ CheckInstalledTree() {
   if [ -z "$expected" ] || [ "$listing" != "$expected" ]; then
     echo "the installed zenthoria-map does not list the installed example's pockets as its transcript shows:"
     echo "$listing" | head -n 10
+    failed=1
+  fi
+
+  # A generated map, read by the companion: all 1000 sectors of a maximal map.
+  local summary
+  summary=$(set -o pipefail; timeout 30 "$top/bin/zenthoria-mapgen" maximal 1 | timeout 30 "$top/bin/zenthoria-map" summary - 2>&1)
+  if [ $? != 0 ] || [ "$(echo "$summary" | head -n 1)" != "sectors with exits recorded: 1000" ]; then
+    echo "the installed zenthoria-map does not read the maximal map of the installed zenthoria-mapgen:"
+    echo "$summary" | head -n 5
     failed=1
   fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the manual page: it renders without a single warning, and at 80
 # columns with no line too wide and no name or path broken across lines; it
-# has the sections a reader looks for, its exit statuses are the README's, no
+# has the sections a reader looks for, its FILES names every kind of file
+# installed from the examples folder, its exit statuses are the README's, no
 # example writes into the documentation folder, and its example excerpt is
 # what the program really writes.
 #
@@ -21,6 +22,25 @@ CheckExampleWrites "$page"
 
 # The sections, in order, among others.
 CheckPageSections "$page" "NAME SYNOPSIS DESCRIPTION FILES EXIT_STATUS EXAMPLES DIAGNOSTICS" --among-others
+
+# FILES names every file that is installed from the examples folder, as the
+# example's name followed by what tells the file apart (name.dat,
+# name-pockets.svg), on one line as man shows it.
+files_text=$(if command -v man > /dev/null 2>&1; then
+               LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=2000 timeout 30 man -l "$page" 2> /dev/null
+             else
+               LC_ALL=C timeout 30 groff -man -Tascii -rLL=2000n -P-cbou "$page" 2> /dev/null
+             fi | sed -n '/^FILES/,/^EXIT STATUS/p')
+for map in "$examples"/*.dat; do
+  name=$(basename "$map" .dat)
+  for file in "$examples/$name"*; do
+    kind=name${file#"$examples/$name"}
+    if [[ $files_text != *"($kind"[,\)]* && $files_text != *" $kind"[,\)]* ]]; then
+      echo "FILES does not name $kind, installed as $(basename "$file")"
+      failed=1
+    fi
+  done
+done
 
 # The exit statuses: the tags under EXIT STATUS against the README's table.
 PageExitStatuses "$page" | sort -n > "$scratch/page.codes"

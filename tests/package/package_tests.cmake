@@ -1,4 +1,4 @@
-# The tool as it is shipped: the example transcripts, the manual page, the
+# The tool as it is shipped: the example transcripts, the manual pages, the
 # README's examples, and the installed tree from "make install" and from the
 # Debian package.
 set(package_tests ${CMAKE_CURRENT_LIST_DIR})
@@ -11,6 +11,9 @@ add_test(NAME manual.page
 add_test(NAME manual.map-page
          COMMAND bash ${package_tests}/check_map_manual.sh ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
                  $<TARGET_FILE:zenthoria-map> ${PROJECT_SOURCE_DIR}/examples)
+add_test(NAME manual.mapgen-page
+         COMMAND bash ${package_tests}/check_mapgen_manual.sh ${PROJECT_SOURCE_DIR}/man/zenthoria-mapgen.1
+                 $<TARGET_FILE:zenthoria-mapgen> ${PROJECT_SOURCE_DIR}/examples)
 add_test(NAME readme.examples
          COMMAND bash ${package_tests}/check_readme.sh ${PROJECT_SOURCE_DIR}/README.md
                  $<TARGET_FILE:zenthoria-trails>)
@@ -25,7 +28,7 @@ add_test(NAME install.make
          COMMAND bash ${package_tests}/make_install_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 add_test(NAME install.deb
          COMMAND bash ${package_tests}/deb_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-set_tests_properties(examples.transcripts manual.page manual.map-page readme.examples readme.map-examples readme.map-finding-your-way install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
+set_tests_properties(examples.transcripts manual.page manual.map-page manual.mapgen-page readme.examples readme.map-examples readme.map-finding-your-way install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
 # Both install tests read the build tree that "make install" may bring up to
 # date; they take turns.
 set_tests_properties(install.make install.deb PROPERTIES RESOURCE_LOCK zenthoria_build_tree)

@@ -23,6 +23,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef ZENTHORIA_BINARY
@@ -400,6 +401,54 @@ TEST_F(TerminalRun, APromptIsWrittenAgainWhenTheProgramIsResumed) {
     Type("0\r");
     EXPECT_EQ(ExitCode(), 0);
 }
+
+// Answers typed before the stop, each followed by what the screen shows of it
+// (the terminal's echo, then any trail lines and the next prompt). The echo of
+// Enter ends the screen's line, so the resumed prompt is the one prompt the
+// program waits on, however many answers printed nothing.
+struct AnswersBeforeStop {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> answers;
+};
+
+void PrintTo(const AnswersBeforeStop& c, std::ostream* out) { *out << c.label; }
+
+class PromptAfterAnswers : public TerminalRun, public ::testing::WithParamInterface<AnswersBeforeStop> {};
+
+TEST_P(PromptAfterAnswers, IsWrittenAgainOnceWhenTheProgramIsResumed) {
+    Start({"map.dat"});
+    ASSERT_TRUE(ReadUntilScreenEndsWith(kBackDoorPrompt)) << "screen: " << screen_;
+    for (const auto& [keys, shown] : GetParam().answers) {
+        screen_.clear();
+        Type(keys);
+        ASSERT_TRUE(ReadUntilScreenEndsWith(shown)) << "screen: " << screen_;
+        EXPECT_EQ(screen_, shown);
+    }
+    screen_.clear();
+    ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_, &status, WUNTRACED), pid_);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_EQ(kill(pid_, SIGCONT), 0);
+    ASSERT_TRUE(ReadUntilScreenEndsWith(std::string("\r\r\n") + kBackDoorPrompt)) << "screen: " << screen_;
+    Type("0\r");
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(screen_, std::string("\r\r\n") + kBackDoorPrompt + "0\r\n");
+}
+
+const std::string kNothingFound = std::string("\r\n") + kBackDoorPrompt;
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheBackDoorPrompt, PromptAfterAnswers,
+    ::testing::Values(
+        AnswersBeforeStop {"AfterOneAnswerThatPrintedNothing", {{"99\r", "99" + kNothingFound}}},
+        AnswersBeforeStop {"AfterThreeAnswersThatPrintedNothing",
+                           {{"99\r", "99" + kNothingFound}, {"-4\r", "-4" + kNothingFound}, {"2\r", "2" + kNothingFound}}},
+        AnswersBeforeStop {"AfterAnswersThatPrintedNothingAndABlankLine",
+                           {{"99\r", "99" + kNothingFound}, {"\r98\r", "\r\n98" + kNothingFound}}},
+        AnswersBeforeStop {"AfterAnAnswerThatPrintedATrail",
+                           {{"99\r", "99" + kNothingFound}, {"3\r", std::string("3\r\n") + kTrailOfThree + kBackDoorPrompt}}}),
+    [](const ::testing::TestParamInfo<AnswersBeforeStop>& row) { return std::string(row.param.label); });
 
 // Ctrl-D after some characters hands them over without a line end; a second
 // Ctrl-D ends the input. The partly typed answer still counts as a line, the

@@ -1,14 +1,18 @@
 // The console shows everything written before it waits for the keyboard, and
 // takes a line typed ahead without writing first; output that cannot be
-// written stops the program as a write error. A child process runs the
-// console on pipes while the test plays the user, every wait bounded.
+// written stops the program as a write error, and a write that does not fit
+// its buffer reaches the output whole. A child process runs the console on
+// pipes while the test plays the user, every wait bounded.
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/console_out.h"
 #include "platform/console.h"
@@ -137,6 +141,61 @@ TEST(ConsoleWait, OutputThatCannotBeWrittenStopsWithWriteError101) {
         close(input[1]);
         ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
         EXPECT_EQ(WEXITSTATUS(status), 101);
+    }
+}
+
+// Writes that cross the end of the console's buffer, as lengths of the
+// writes in turn: each is handed on part by part, and the last part may be a
+// single byte.
+struct CrossingWrites {
+    const char* label;
+    std::vector<std::size_t> lengths;
+};
+
+constexpr std::size_t kFull = platform::kConsoleOutputCapacity;
+
+TEST(ConsoleWrite, AWriteThatDoesNotFitTheBufferKeepsEveryByteInOrder) {
+    const CrossingWrites cases[] = {
+        {"one byte more than the buffer holds", {kFull + 1}},
+        {"twice the buffer and one byte", {2 * kFull + 1}},
+        {"a buffer filled but for one byte, then two", {kFull - 1, 2}},
+        {"a few bytes, then a write one byte past the end", {5, kFull - 4}},
+        {"exactly the buffer, then one byte", {kFull, 1}},
+        {"writes that end just before and just after the end", {kFull - 3, 2, 3, kFull + 2}},
+    };
+    for (const CrossingWrites& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string expected;
+        for (std::size_t length : c.lengths) {
+            std::size_t first = expected.size();
+            for (std::size_t i = 0; i < length; ++i) expected += static_cast<char>('!' + (first + i) % 89);
+        }
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(fileno(file), STDOUT_FILENO);
+            platform::SetUpConsole();
+            std::size_t at = 0;
+            for (std::size_t length : c.lengths) {
+                if (platform::WriteConsole(expected.data() + at, length) != 0) _exit(2);
+                at += length;
+            }
+            _exit(platform::FlushConsole() == 0 ? 0 : 3);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::string written(expected.size() + 1, '\0');
+        std::rewind(file);
+        written.resize(std::fread(written.data(), 1, written.size(), file));
+        std::fclose(file);
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected) << "the written bytes differ from the first at "
+                                         << std::mismatch(written.begin(), written.end(), expected.begin(),
+                                                          expected.end()).first - written.begin();
     }
 }
 

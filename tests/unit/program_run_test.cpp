@@ -23,6 +23,12 @@ TEST(SplitCommandLine, JoinsTheArgumentsAndSplitsAtBlanks) {
         {{"a", "b"}, 2, nullptr},
         {{"\"quoted\""}, 1, "\"quoted\""},
         {{"caf\xc3\xa9.dat"}, 1, "caf\xc3\xa9.dat"},
+        // Control characters are blanks too, at either end of a word and
+        // inside one; Ctrl-Z among them.
+        {{"\x01map.dat"}, 1, "map.dat"},
+        {{"map.dat\x01", "\x1f"}, 1, "map.dat"},
+        {{"my\x01map.dat"}, 2, nullptr},
+        {{"\x1amap.dat\x1a"}, 1, "map.dat"},
         {{std::string(5000, 'n')}, 1, nullptr},
     };
     for (const auto& c : cases) {
