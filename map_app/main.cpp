@@ -1,5 +1,6 @@
-// zenthoria-map: the pockets of a Zenthoria map behind their doors, and the
-// shortest course between two sectors.
+// zenthoria-map: the commands of map_app/command_table.h on a Zenthoria map
+// (its pockets behind their doors, courses, the nearest sectors of a kind, the
+// map around a sector and at a glance, the check of the map file).
 #include "common/program.h"
 #include "map_app/command_line.h"
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     // A Unix tool: trouble ends it with status 2 after one explanation line,
     // and its load tells nothing on standard output, only warnings.
     const common::Program program {"zenthoria-map", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings};
-    return map_app::RunMapProgram(program, argc, argv);
+    static map_app::MapRun run;
+    return map_app::RunMapProgram(program, argc, argv, run);
 }
