@@ -9,10 +9,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "common/console_out.h"
 #include "common/message.h"
 #include "common/run_error.h"
-#include "graph/routes.h"
+#include "graph/nearby.h"
 #include "map_app/command_table.h"
 #include "map_app/commands.h"
 #include "map_app/usage.h"

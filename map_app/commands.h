@@ -2,7 +2,10 @@
 // between two of its sectors, the nearest sectors of a kind, the sectors
 // around one, the map at a glance, and the check of the map file. Each runs on
 // the loaded map, writes its result on standard output with LF line ends and
-// returns the exit status.
+// returns the exit status; each has a file of its own (map_app/pockets.cpp,
+// course.cpp, near.cpp, around.cpp, summary.cpp, check.cpp) and a row in the
+// command table (map_app/command_table.h). What they share, the request and
+// the loading of the map, is in map_app/commands.cpp.
 #pragma once
 
 #include <cstdint>
