@@ -2,8 +2,10 @@
 #include "map_app/usage.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "common/console_out.h"
+#include "common/message.h"
 
 #ifndef ZENTHORIA_VERSION
 #error "the build defines ZENTHORIA_VERSION, the project's version"
@@ -121,6 +123,18 @@ void WriteCommandHelp(const common::Program& program, const Command& command) {
     WriteUsageLine(program, "Usage: ", command);
     common::WriteText(program, "\n");
     common::WriteText(program, command.about);
+    for (int i = 0; i < command.operandCount; ++i) {
+        if (command.operands[i].kind != OperandKind::kKind) continue;
+        // "KIND is unexplored, dead-ends, ports or traps."
+        common::WriteText(program, command.operands[i].name);
+        common::WriteText(program, " is ");
+        constexpr int kKinds = static_cast<int>(std::size(kNearKinds));
+        for (int k = 0; k < kKinds; ++k) {
+            common::WriteText(program, common::ChoiceSeparator(k, kKinds));
+            common::WriteText(program, kNearKinds[k].word);
+        }
+        common::WriteText(program, ".\n");
+    }
     common::WriteText(program, "\nOptions:\n");
     for (int row = 0; row < kOptionCount; ++row) {
         if ((Takes(static_cast<OptionRow>(row)) & command.options) != 0) WriteOptionHelp(program, kOptions[row]);
