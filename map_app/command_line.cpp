@@ -174,6 +174,14 @@ void GatherWords(const common::Program& program, int argc, char** argv, Given& g
     for (int i = word.next; i < argc; ++i) NoteOperand(given, argv[i]);
 }
 
+// The row of the command named `name`; null when none is.
+const Command* CommandNamed(const char* name) {
+    for (const Command& row : kCommands) {
+        if (std::strcmp(row.name, name) == 0) return &row;
+    }
+    return nullptr;
+}
+
 // The command the first operand names; a usage error when there is none.
 const Command& FindCommand(const common::Program& program, const Given& given) {
     static common::Message explanation;
@@ -186,9 +194,7 @@ const Command& FindCommand(const common::Program& program, const Given& given) {
         common::AppendText(explanation, ")");
         common::UsageStop(program, explanation);
     }
-    for (const Command& row : kCommands) {
-        if (std::strcmp(row.name, given.operands[0]) == 0) return row;
-    }
+    if (const Command* command = CommandNamed(given.operands[0])) return *command;
     BeginError(explanation, "unknown command ");
     common::AppendOperand(explanation, given.operands[0]);
     common::UsageStop(program, explanation);
@@ -463,9 +469,8 @@ int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun&
     GatherWords(program, argc, argv, given);
     // --help after a command's name is that command's help; else the whole.
     if (given.help) {
-        for (const Command& row : kCommands) {
-            if (given.operandCount > 0 && std::strcmp(row.name, given.operands[0]) == 0) WriteCommandHelp(program, row);
-        }
+        const Command* command = given.operandCount > 0 ? CommandNamed(given.operands[0]) : nullptr;
+        if (command != nullptr) WriteCommandHelp(program, *command);
         WriteHelp(program);
     }
     const Command& command = FindCommand(program, given);
