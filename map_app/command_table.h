@@ -3,12 +3,14 @@
 // checks the options given against its row; the usage lines, --help,
 // COMMAND --help and the dispatch all come from these rows.
 //
-// A new command is one row of kCommands (its name, the kTakes bits of its
+// A new command is one row of kCommands (its name, the Takes() bits of its
 // options, its operands, the load report of its map, its run function
 // declared in commands.h, its line for --help and its sentences for
-// COMMAND --help) and its run function, in a file of its own; a new option is
-// one row of kOptions and its case in command_line.cpp's TakeOption, which
-// puts its value in the request.
+// COMMAND --help) and its run function, in a file of its own listed with the
+// others in CMakeLists.txt; its scratch tables go in CommandWork. A new option
+// is a name in OptionRow, its row of kOptions at that place, a field in the
+// request and its case in command_line.cpp's TakeOption, which puts its value
+// there.
 #pragma once
 
 #include <cstdint>
