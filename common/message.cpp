@@ -32,6 +32,11 @@ void AppendNumber(Message& message, long long value) {
     AppendChars(message, digits.chars, digits.length);
 }
 
+const char* ChoiceSeparator(int place, int count) {
+    if (place == 0) return "";
+    return place == count - 1 ? " or " : ", ";
+}
+
 void AppendQuoted(Message& message, const char* chars, std::size_t count) {
     static const char kHex[] = "0123456789abcdef";
     AppendChars(message, "\"", 1);

@@ -20,6 +20,10 @@ void AppendText(Message& message, const char* text);
 void AppendChars(Message& message, const char* chars, std::size_t count);
 void AppendNumber(Message& message, long long value);
 
+// What stands before word `place` (0 first) of `count` words joined as
+// "a, b or c": nothing, ", " or, before the last, " or ".
+const char* ChoiceSeparator(int place, int count);
+
 // Appends `chars` between double quotes, with bytes outside printable ASCII
 // written as \xNN so that a line of stray bytes stays one readable line.
 void AppendQuoted(Message& message, const char* chars, std::size_t count);

@@ -1,6 +1,7 @@
 // The run-time error stop and its report.
 #include "common/run_error.h"
 
+#include "common/console_out.h"
 #include "platform/console.h"
 
 namespace common {
@@ -54,6 +55,23 @@ void Explain(const Program& program, const Message& explanation) {
     AppendChars(line, explanation.text, explanation.length);
     AppendText(line, "\n");
     platform::WriteRawError(line.text, line.length);
+}
+
+void UsageStop(const Program& program, const Message& explanation) {
+    Explain(program, explanation);
+    static Message pointer;
+    ClearMessage(pointer);
+    AppendText(pointer, "Try '");
+    AppendText(pointer, program.name);
+    AppendText(pointer, " --help' for more information.\n");
+    platform::WriteRawError(pointer.text, pointer.length);
+    platform::EndProcess(kUnixTroubleStatus);
+}
+
+void EndExplained(const Program& program, int status, const Message& explanation) {
+    FlushOutput(program);
+    Explain(program, explanation);
+    platform::EndProcess(status);
 }
 
 }  // namespace common

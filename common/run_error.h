@@ -1,6 +1,7 @@
 // The stops: the one way the program ends on a failed file or console
-// operation, a malformed number or a value outside its field, and the one
-// place that writes explanation lines ("NAME: ...") to standard error.
+// operation, a malformed number or a value outside its field, on a usage error,
+// or after any other explanation; and the one place that writes to standard
+// error, the explanation lines ("NAME: ...") and the pointer to --help.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,16 @@ static_assert(sizeof kStopPlaces / sizeof kStopPlaces[0] == static_cast<std::siz
 
 // Writes "<program name>: <explanation>" and a LF to standard error.
 void Explain(const Program& program, const Message& explanation);
+
+// A usage error of a Unix tool: the explanation line as Explain writes it,
+// then "Try '<program name> --help' for more information.", and the end of
+// the process with kUnixTroubleStatus.
+[[noreturn]] void UsageStop(const Program& program, const Message& explanation);
+
+// An explained end that is not a stop: the console's output handed over (a
+// failure there stops with 101), the explanation line as Explain writes it,
+// and the end of the process with `status`.
+[[noreturn]] void EndExplained(const Program& program, int status, const Message& explanation);
 
 // kDosReport: sends all console output to standard output, then writes
 // "Runtime error NNN at SSSS:OOOO." CR LF there, then the explanation line as

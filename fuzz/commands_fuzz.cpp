@@ -30,6 +30,7 @@ graph::DoorList theDoors;
 graph::Pocket thePocket;
 graph::Course theCourse;
 map_app::Request theRequest;
+map_app::CommandWork theWork;
 graph::SectorSet theAvoided;
 graph::CourseTree theTree;
 graph::NearSectors theNear;
@@ -100,7 +101,7 @@ void RunCommands(const map_app::LoadedMap& map) {
                 request.nested = nested;
                 request.doors = doors;
                 request.dot = dot;
-                map_app::RunPockets(programs::kMap, request, map);
+                map_app::RunPockets(programs::kMap, request, map, theWork);
             }
         }
     }
@@ -108,36 +109,36 @@ void RunCommands(const map_app::LoadedMap& map) {
     request.mapName = "fuzz.dat";
     request.sectors[0] = 1;
     request.sectors[1] = 2;
-    map_app::RunCourse(programs::kMap, request, map);
+    map_app::RunCourse(programs::kMap, request, map, theWork);
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     request.sectors[1] = universe::kMaxSector;
-    map_app::RunCourse(programs::kMap, request, map);
+    map_app::RunCourse(programs::kMap, request, map, theWork);
     request.via[request.viaCount++] = 3;
     request.via[request.viaCount++] = 1;
-    request.avoid[request.avoidCount++] = 2;
-    map_app::RunCourse(programs::kMap, request, map);
+    map_app::AvoidSector(request, 2);
+    map_app::RunCourse(programs::kMap, request, map, theWork);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = 1;
-    for (const map_app::NearKindName& kind : map_app::kNearKinds) {
-        request.kind = kind.kind;
-        request.avoidCount = 0;
-        map_app::RunNear(programs::kMap, request, map);
-        request.avoid[request.avoidCount++] = 2;
-        map_app::RunNear(programs::kMap, request, map);
+    for (bool avoiding : {false, true}) {
+        if (avoiding) map_app::AvoidSector(request, 2);
+        for (const map_app::NearKindName& kind : map_app::kNearKinds) {
+            request.kind = kind.kind;
+            map_app::RunNear(programs::kMap, request, map, theWork);
+        }
     }
     request.portClass = 3;
-    map_app::RunNear(programs::kMap, request, map);
+    map_app::RunNear(programs::kMap, request, map, theWork);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
     request.sectors[0] = map.universe.dockSector > 0 ? map.universe.dockSector : 1;
     for (bool dot : {false, true}) {
         request.dot = dot;
-        map_app::RunAround(programs::kMap, request, map);
+        map_app::RunAround(programs::kMap, request, map, theWork);
     }
-    map_app::RunSummary(programs::kMap, request, map);
+    map_app::RunSummary(programs::kMap, request, map, theWork);
 }
 
 // Findings in file order, each on a line of the file. Where the data ends
@@ -163,7 +164,7 @@ void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size
     RequireInFileOrder(theRecordFindings.items, theRecordFindings.count);
     map_app::ClearRequest(theRequest);
     theRequest.mapName = "fuzz.dat";
-    map_app::RunCheck(programs::kMap, theRequest, checkedMap);
+    map_app::RunCheck(programs::kMap, theRequest, checkedMap, theWork);
 }
 
 }  // namespace

@@ -9,10 +9,6 @@ namespace map_app {
 
 namespace {
 
-graph::Dominators theDominators;
-graph::DominatorWork theDominatorWork;
-graph::Neighbourhood theAround;
-
 // " 2 5 22", or " none".
 void WriteSectors(const common::Program& program, const std::int16_t* sectors, int count) {
     if (count == 0) common::WriteText(program, " none");
@@ -23,13 +19,13 @@ void WriteSectors(const common::Program& program, const std::int16_t* sectors, i
 }
 
 // "23 (0 jumps): exits 2 5 22; entries 2 5 22 40; port class 3; ..."
-void WriteSectorLine(const common::Program& program, const LoadedMap& map, std::int16_t s) {
+void WriteSectorLine(const common::Program& program, const LoadedMap& map, const CommandWork& work, std::int16_t s) {
     const graph::ExitGraph& graph = map.graph;
     graph::SectorNotes notes {};
-    graph::NoteSector(map.universe.sectors, graph, theDominators, map.universe.dockSector, kDefaultMaxSize, s, notes);
+    graph::NoteSector(map.universe.sectors, graph, work.dominators, map.universe.dockSector, kDefaultMaxSize, s, notes);
     common::WriteNumber(program, s);
     common::WriteText(program, " (");
-    WriteCount(program, theAround.tree.jumps[s], " jump", " jumps");
+    WriteCount(program, work.around.tree.jumps[s], " jump", " jumps");
     common::WriteText(program, "): exits");
     WriteSectors(program, graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
     common::WriteText(program, "; entries");
@@ -55,24 +51,24 @@ void WriteSectorLine(const common::Program& program, const LoadedMap& map, std::
 
 }  // namespace
 
-int RunAround(const common::Program& program, const Request& request, const LoadedMap& map) {
+int RunAround(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
-    graph::ComputeDominators(map.graph, start, theDominatorWork, theDominators);
-    graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, theAround);
+    graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
+    graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, work.around);
     if (request.dot) {
-        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, theDominators,
-                              map.universe.dockSector, kDefaultMaxSize, theAround);
+        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
+                              map.universe.dockSector, kDefaultMaxSize, work.around);
     } else {
-        for (int i = 0; i < theAround.count; ++i) WriteSectorLine(program, map, theAround.sectors[i]);
-        WriteCount(program, theAround.count, " sector", " sectors");
+        for (int i = 0; i < work.around.count; ++i) WriteSectorLine(program, map, work, work.around.sectors[i]);
+        WriteCount(program, work.around.count, " sector", " sectors");
         common::WriteText(program, " within ");
-        WriteCount(program, theAround.depth, " jump", " jumps");
+        WriteCount(program, work.around.depth, " jump", " jumps");
         common::WriteText(program, " of ");
-        common::WriteNumber(program, theAround.centre);
+        common::WriteNumber(program, work.around.centre);
         WriteLineFeed(program);
     }
     common::FlushOutput(program);
-    return kStatusFound;
+    return kStatusAnswered;
 }
 
 }  // namespace map_app

@@ -3,17 +3,13 @@
 
 #include "common/console_out.h"
 #include "common/message.h"
+#include "map_app/output.h"
 #include "universe/findings.h"
 #include "universe/map_check.h"
 
 namespace map_app {
 
 namespace {
-
-universe::RecordFindings theRecordFindings;
-const universe::LineText kNoText {0, {}};
-
-void WriteLineFeed(const common::Program& program) { common::WriteChars(program, "\n", 1); }
 
 // "FILE:LINE: <finding>", with the note of a dock line out of step.
 void WriteFinding(const common::Program& program, const char* name, const universe::LoadFindings& load,
@@ -24,7 +20,7 @@ void WriteFinding(const common::Program& program, const char* name, const univer
     common::AppendText(line, ":");
     common::AppendNumber(line, finding.line);
     common::AppendText(line, ": ");
-    universe::AppendFinding(line, finding, universe::ShowsLine(finding.kind) ? load.texts[finding.sector] : kNoText);
+    universe::AppendFinding(line, finding, universe::ShowsLine(finding.kind) ? load.texts[finding.sector] : universe::kNoText);
     if (load.dockNoteLength > 0) {
         common::AppendText(line, " ");
         common::AppendChars(line, load.dockNote, load.dockNoteLength);
@@ -35,10 +31,10 @@ void WriteFinding(const common::Program& program, const char* name, const univer
 
 }  // namespace
 
-int RunCheck(const common::Program& program, const Request& request, const LoadedMap& map) {
+int RunCheck(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     const universe::LoadFindings& load = map.findings;
-    const universe::RecordFindings& records = theRecordFindings;
-    universe::CheckMapRecords(map.universe, map.lines, theRecordFindings);
+    const universe::RecordFindings& records = work.records;
+    universe::CheckMapRecords(map.universe, map.lines, work.records);
     // The two lists, each in file order, merged, the load's first where they
     // tie. When the load kept only its first findings, the listing ends where
     // the first one it did not keep would stand, and the rest are counted:
@@ -84,7 +80,7 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
     }
     WriteLineFeed(program);
     common::FlushOutput(program);
-    return total == 0 ? kStatusFound : kStatusNone;
+    return total == 0 ? kStatusAnswered : kStatusNoAnswer;
 }
 
 }  // namespace map_app

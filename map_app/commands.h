@@ -2,7 +2,10 @@
 // between two of its sectors, the nearest sectors of a kind, the sectors
 // around one, the map at a glance, and the check of the map file. Each runs on
 // the loaded map, writes its result on standard output with LF line ends and
-// returns the exit status.
+// returns the exit status; each has a file of its own (map_app/pockets.cpp,
+// course.cpp, near.cpp, around.cpp, summary.cpp, check.cpp) and a row in the
+// command table (map_app/command_table.h). What they share, the request and
+// the loading of the map, is in map_app/commands.cpp.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include "common/program.h"
 #include "graph/graph.h"
 #include "graph/nearby.h"
+#include "graph/routes.h"
+#include "map_app/output.h"
 #include "universe/findings.h"
 #include "universe/map_lines.h"
 #include "universe/text_input.h"
@@ -18,8 +23,15 @@
 
 namespace map_app {
 
-constexpr int kStatusFound = 0;      // a pocket listed, a course found, a sector near
-constexpr int kStatusNone = 1;       // no pocket listed, no course, no sector near
+// A command's exit status says whether its answer came out: kStatusAnswered
+// (a pocket listed, a course or a sector found, the sectors around or the
+// figures written, a check that finds the map file sound), kStatusNoAnswer
+// (no pocket listed, no course, no sector near, a check with findings), or
+// kStatusTrouble (a usage error, a map that cannot be read, an output that
+// cannot be written).
+constexpr int kStatusAnswered = 0;
+constexpr int kStatusNoAnswer = 1;
+constexpr int kStatusTrouble = common::kUnixTroubleStatus;
 // The pockets `pockets` lists by default, and those `around` and `summary`
 // count: of 1 to 100 sectors.
 constexpr int kDefaultMaxSize = 100;
@@ -47,10 +59,11 @@ struct NamedSectors {
 // Adds `s` (1 to 1000) unless it is named already.
 void NoteNamedSector(NamedSectors& named, std::int16_t s);
 
-// What the command line asked for. Fields a command does not take keep their
-// defaults (ClearRequest). Every sector it names is in `from`, `sectors`,
-// `avoid` or `via`. What ClearRequest writes comes first, the lists after,
-// so that a command line without them touches the least memory.
+// What the command line asked for, built once while it is read. Fields a
+// command does not take keep their defaults (ClearRequest). Every sector it
+// names is in `from`, `sectors`, `avoided` or `via`. What ClearRequest writes
+// comes first, the lists after, so that a command line without them touches
+// the least memory.
 struct Request {
     const char*     mapName;
     std::int16_t    from;           // --from; 0 when not given
@@ -63,18 +76,18 @@ struct Request {
     int             count;          // --count, 1 to kMaxCount
     int             portClass;      // --class, 0 to 8; universe::kNoPort when not given
     int             depth;          // --depth, 1 to kMaxCount
-    int             avoidCount;     // --avoid: each sector named once, in the order first named
+    int             avoidCount;     // --avoid: the sectors in `avoided`
     int             viaCount;       // --via, in the order given
     NamedSectors    named;          // every sector named, operands and option values
-    std::int16_t    avoid[universe::kMaxSector];
+    graph::SectorSet avoided;       // --avoid: every sector of every list given
     std::int16_t    via[kMaxVias];
 };
 
 // Every field its default: no map, no sector, nothing to avoid.
 void ClearRequest(Request& request);
 
-// The sectors the request avoids, as a set.
-void GatherAvoided(const Request& request, graph::SectorSet& avoided);
+// Adds `s` (1 to 1000) to the sectors the request avoids, unless it is there.
+void AvoidSector(Request& request, std::int16_t s);
 
 // The kinds of `near`: the word that names each on the command line, in the
 // order of graph::NearKind, and the noun of its explanation when none is near.
@@ -109,6 +122,27 @@ struct LoadedMap {
     universe::LoadFindings findings;
 };
 
+// The scratch tables of the commands, one record that the program keeps in
+// static storage and hands to the command it runs; each command's run reads
+// and writes only its own fields.
+struct CommandWork {
+    graph::Dominators        dominators;   // pockets, around
+    graph::DominatorWork     dominatorWork;   // pockets, around: the tree's scratch tables
+    graph::ListingWork       listing;      // pockets: the listing's scratch tables
+    graph::PocketWork        pocketWork;   // pockets: the description's scratch tables
+    graph::SearchWork        search;       // course, near: the searches' scratch tables
+    graph::SummaryWork       summaryWork;  // summary
+    graph::PocketList        pockets;      // pockets
+    graph::Pocket            pocket;       // pockets: the one being written
+    LineBuffer               line;         // pockets: a long line being put together
+    graph::Course            course;       // course, near
+    graph::CourseTree        tree;         // near
+    graph::NearSectors       near;         // near
+    graph::Neighbourhood     around;       // around
+    graph::MapSummary        summary;      // summary
+    universe::RecordFindings records;      // check: the findings of the records
+};
+
 // The map name that stands for standard input.
 constexpr const char* kStandardInputName = "-";
 bool IsStandardInputName(const char* name);
@@ -129,28 +163,33 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
 // One line per listed pocket, of one door or (under --doors 2) two, with the
 // lines about its ways in, ways out and unexplored sectors, then the count;
 // or the Graphviz picture under --dot.
-// Returns kStatusFound when a pocket is listed, else kStatusNone.
-int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map);
+// Returns kStatusAnswered when a pocket is listed, else kStatusNoAnswer
+// (map_app/pockets.cpp).
+int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
 // "20 > 21 > 22  (2 jumps)", from sectors[0] by each via sector to
 // sectors[1], never entering an avoided sector; when a leg has no course, the
-// explanation on standard error alone. Returns kStatusFound or kStatusNone.
-int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map);
+// explanation on standard error alone. Returns kStatusAnswered or
+// kStatusNoAnswer (map_app/course.cpp).
+int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
 // The findings of a map loaded under LoadReport::kFindings, one a line in file
-// order, then their count (map_app/check.cpp). Returns kStatusFound (0) when
-// there is none, else kStatusNone (1).
-int RunCheck(const common::Program& program, const Request& request, const LoadedMap& map);
+// order, then their count (map_app/check.cpp). Returns kStatusAnswered when
+// there is none, the map file found sound, else kStatusNoAnswer.
+int RunCheck(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 // "57 (5 jumps): 1 > 2 > 4 > 6 > 8 > 57" for each of the nearest sectors of
 // the request's kind from sectors[0]; when there is none, the explanation on
-// standard error alone. Returns kStatusFound or kStatusNone.
-int RunNear(const common::Program& program, const Request& request, const LoadedMap& map);
+// standard error alone. Returns kStatusAnswered or kStatusNoAnswer
+// (map_app/near.cpp).
+int RunNear(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
 // A line per sector within the depth of sectors[0] with what marks it, then
-// the count; or the Graphviz picture under --dot. Returns kStatusFound.
-int RunAround(const common::Program& program, const Request& request, const LoadedMap& map);
+// the count; or the Graphviz picture under --dot. Returns kStatusAnswered
+// (map_app/around.cpp).
+int RunAround(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
-// The map at a glance, in eight lines. Returns kStatusFound.
-int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map);
+// The map at a glance, in eight lines. Returns kStatusAnswered
+// (map_app/summary.cpp).
+int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
 }  // namespace map_app

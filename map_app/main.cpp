@@ -1,5 +1,6 @@
-// zenthoria-map: the pockets of a Zenthoria map behind their doors, and the
-// shortest course between two sectors.
+// zenthoria-map: the commands of map_app/command_table.h on a Zenthoria map
+// (its pockets behind their doors, courses, the nearest sectors of a kind, the
+// map around a sector and at a glance, the check of the map file).
 #include "common/program.h"
 #include "map_app/command_line.h"
 #include "platform/console.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     // names are shown as the locale shows them.
     const common::Program program {"zenthoria-map", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings,
                                    platform::LocaleIsUtf8() ? common::NameCharset::kUtf8 : common::NameCharset::kBytes};
-    return map_app::RunMapProgram(program, argc, argv);
+    static map_app::MapRun run;
+    return map_app::RunMapProgram(program, argc, argv, run);
 }

@@ -8,23 +8,12 @@
 
 namespace map_app {
 
-namespace {
-
-graph::SectorSet theAvoided;
-graph::CourseTree theTree;
-graph::NearSectors theNear;
-graph::SearchWork theSearchWork;
-graph::Course theCourse;
-
-}  // namespace
-
-int RunNear(const common::Program& program, const Request& request, const LoadedMap& map) {
+int RunNear(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     const std::int16_t from = request.sectors[0];
-    GatherAvoided(request, theAvoided);
-    graph::BuildCourseTree(map.graph, from, theAvoided, theTree);
-    graph::FindNear(map.universe.sectors, map.graph, theTree, request.kind, request.portClass, request.count,
-                    theSearchWork, theNear);
-    if (theNear.count == 0) {
+    graph::BuildCourseTree(map.graph, from, request.avoided, work.tree);
+    graph::FindNear(map.universe.sectors, map.graph, work.tree, request.kind, request.portClass, request.count, work.search,
+                    work.near);
+    if (work.near.count == 0) {
         static common::Message explanation;
         common::ClearMessage(explanation);
         common::AppendText(explanation, "no ");
@@ -36,24 +25,24 @@ int RunNear(const common::Program& program, const Request& request, const Loaded
         common::AppendText(explanation, " within reach of ");
         common::AppendNumber(explanation, from);
         common::Explain(program, explanation);
-        return kStatusNone;
+        return kStatusNoAnswer;
     }
-    for (int i = 0; i < theNear.count; ++i) {
-        std::int16_t s = theNear.sectors[i];
-        graph::CourseInTree(theTree, s, theCourse);
+    for (int i = 0; i < work.near.count; ++i) {
+        std::int16_t s = work.near.sectors[i];
+        graph::CourseInTree(work.tree, s, work.course);
         common::WriteNumber(program, s);
         common::WriteText(program, " (");
-        WriteCount(program, theCourse.jumps, " jump", " jumps");
+        WriteCount(program, work.course.jumps, " jump", " jumps");
         if (request.kind == graph::NearKind::kPorts) {
             common::WriteText(program, ", port class ");
             common::WriteNumber(program, map.universe.sectors[s].portClass);
         }
         common::WriteText(program, "): ");
-        WriteCourseSectors(program, theCourse, 0);
+        WriteCourseSectors(program, work.course, 0);
         WriteLineFeed(program);
     }
     common::FlushOutput(program);
-    return kStatusFound;
+    return kStatusAnswered;
 }
 
 }  // namespace map_app

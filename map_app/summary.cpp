@@ -8,9 +8,6 @@ namespace map_app {
 
 namespace {
 
-graph::MapSummary theSummary;
-graph::SummaryWork theSummaryWork;
-
 // "LABEL: N" on a line of its own.
 void WriteFigure(const common::Program& program, const char* label, long long value) {
     common::WriteText(program, label);
@@ -21,10 +18,10 @@ void WriteFigure(const common::Program& program, const char* label, long long va
 
 }  // namespace
 
-int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map) {
+int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
-    graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, theSummaryWork, theSummary);
-    const graph::MapSummary& summary = theSummary;
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, work.summaryWork, work.summary);
+    const graph::MapSummary& summary = work.summary;
 
     WriteFigure(program, "sectors with exits recorded", summary.withExitsRecorded);
     common::WriteText(program, "exits: ");
@@ -85,7 +82,7 @@ int RunSummary(const common::Program& program, const Request& request, const Loa
     }
     WriteLineFeed(program);
     common::FlushOutput(program);
-    return kStatusFound;
+    return kStatusAnswered;
 }
 
 }  // namespace map_app

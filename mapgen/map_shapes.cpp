@@ -364,18 +364,12 @@ void AppendLine(std::string& text, const std::string& line) {
 }  // namespace
 
 bool ShapeFromName(const char* name, Shape& shape) {
-    if (std::strcmp(name, "maximal") == 0) {
-        shape = Shape::kMaximal;
-    } else if (std::strcmp(name, "corridors") == 0) {
-        shape = Shape::kCorridors;
-    } else if (std::strcmp(name, "worst") == 0) {
-        shape = Shape::kWorst;
-    } else if (std::strcmp(name, "deep") == 0) {
-        shape = Shape::kDeep;
-    } else {
-        return false;
+    for (const ShapeName& row : kShapeNames) {
+        if (std::strcmp(name, row.name) != 0) continue;
+        shape = row.shape;
+        return true;
     }
-    return true;
+    return false;
 }
 
 GenMap Generate(Shape shape, std::uint64_t seed) {

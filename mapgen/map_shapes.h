@@ -10,6 +10,21 @@ namespace mapgen {
 
 enum class Shape { kMaximal, kCorridors, kWorst, kDeep };
 
+// Each shape by the name the command line gives it, with its line for --help.
+struct ShapeName {
+    const char* name;
+    Shape       shape;
+    const char* about;
+};
+
+inline constexpr ShapeName kShapeNames[] = {
+    {"maximal", Shape::kMaximal, "a full universe as players map it"},
+    {"corridors", Shape::kCorridors, "long trails, rings and one-way exits"},
+    {"worst", Shape::kWorst, "the most expensive back-door answer"},
+    {"deep", Shape::kDeep, "a dominator tree hundreds of sectors deep"},
+};
+
+// The shape of kShapeNames named `name`; false when none is.
 bool ShapeFromName(const char* name, Shape& shape);
 
 struct GenSector {

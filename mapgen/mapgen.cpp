@@ -1,10 +1,8 @@
 // zenthoria-mapgen: writes a map file of a chosen shape to standard output,
 // the same bytes for the same shape and seed.
 //
-//   zenthoria-mapgen maximal SEED     a full universe as players map it
-//   zenthoria-mapgen corridors SEED   long trails, rings and one-way exits
-//   zenthoria-mapgen worst SEED       the most expensive back-door answer
-//   zenthoria-mapgen deep SEED        a dominator tree hundreds of sectors deep
+//   zenthoria-mapgen SHAPE SEED       the shapes of mapgen::kShapeNames
+//   zenthoria-mapgen --help           the usage and a line for each shape
 //
 // Every file is a valid map: CR LF line ends, the identifying line, the dock
 // line, notes, ports and one line per sector, ending right after the line end
@@ -20,8 +18,35 @@
 
 namespace {
 
-void Usage() {
-    std::fputs("usage: zenthoria-mapgen maximal|corridors|worst|deep SEED\n", stderr);
+// "usage: zenthoria-mapgen maximal|corridors|worst|deep SEED" and its line end.
+void WriteUsageLine(std::FILE* to) {
+    std::fputs("usage: zenthoria-mapgen ", to);
+    const char* separator = "";
+    for (const mapgen::ShapeName& row : mapgen::kShapeNames) {
+        std::fputs(separator, to);
+        std::fputs(row.name, to);
+        separator = "|";
+    }
+    std::fputs(" SEED\n", to);
+}
+
+void Usage() { WriteUsageLine(stderr); }
+
+// The usage, what the program writes, and a line for each shape, on standard
+// output; returns the exit status, 1 when the output could not be written.
+int WriteHelp() {
+    WriteUsageLine(stdout);
+    std::fputs("\nWrites a map file of SHAPE to standard output: the same bytes for the same\n"
+               "SHAPE and SEED, a whole number from 0 to 18446744073709551615.\n\nShapes:\n",
+               stdout);
+    for (const mapgen::ShapeName& row : mapgen::kShapeNames) {
+        std::fputs("  ", stdout);
+        std::fputs(row.name, stdout);
+        for (std::size_t column = 2 + std::strlen(row.name); column < 14; ++column) std::fputc(' ', stdout);
+        std::fputs(row.about, stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::ferror(stdout) == 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // A seed is one or more decimal digits whose value fits in 64 bits: a sign, a
@@ -44,6 +69,7 @@ bool SeedFromText(const char* text, std::uint64_t& seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return WriteHelp();
     if (argc != 3) {
         Usage();
         return 2;

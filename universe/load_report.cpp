@@ -25,8 +25,6 @@ LoadFindings* FindingsOf(const MapReader& reader) {
     return ProgramOf(reader).loadReport == common::LoadReport::kFindings ? reader.lines.findings : nullptr;
 }
 
-const LineText kNoText {0, {}};
-
 // A finding of the load, away from the console: recorded under kFindings
 // (with the line it shows, kept in the slot `finding.sector` names), else the
 // warning line "FILE:LINE: <finding>", ending with the source's note.
@@ -180,7 +178,6 @@ void StopOnOpenFailure(const common::Program& program, const char* name, NameOri
 void EndOnForeignFile(const MapReader& reader, bool endedByLf) {
     const common::Program& program = ProgramOf(reader);
     if (OnConsole(reader)) common::WriteLine(program, "This is not a zenthoria database file!");
-    common::FlushOutput(program);
     static common::Message explanation;
     common::ClearMessage(explanation);
     BeginExplanation(reader.source, 1, explanation);
@@ -188,8 +185,7 @@ void EndOnForeignFile(const MapReader& reader, bool endedByLf) {
     common::AppendText(explanation, kIdentifyingLine);
     common::AppendText(explanation, "\"");
     if (endedByLf) common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
-    common::Explain(program, explanation);
-    common::EndProgram(program, OnConsole(reader) ? 0 : common::kUnixTroubleStatus);
+    common::EndExplained(program, OnConsole(reader) ? 0 : common::kUnixTroubleStatus, explanation);
 }
 
 void StopOnNoteSector(const MapReader& reader, long long noteLine, std::int16_t sector) {

@@ -34,6 +34,9 @@ struct LineText {
     char         chars[kMaxLineLength];
 };
 
+// No line: what a finding that shows none is handed.
+inline constexpr LineText kNoText {0, {}};
+
 struct TextSource {
     const common::Program* program;     // how an explanation names the program, and how a stop ends it
     SourceKind           kind;

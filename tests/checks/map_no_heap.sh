@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # zenthoria-map's own code allocates nothing on the heap: --version, a usage
-# error, the pockets of a maximal map (as text, nested, and as pictures of
+# error, the whole help and a command's, the pockets of a maximal map (as text, nested, and as pictures of
 # one door and of two), a long course on it (also through via sectors and
 # around avoided ones), the nearest sectors of a kind, the sectors around one
 # (as text and as a picture), the map's figures, a map read with warnings and
@@ -36,6 +36,8 @@ timeout 60 env ZENTHORIA_ALLOC_LOG="$scratch/shell.count" LD_PRELOAD="$counter" 
 [ "$(cat shell.count 2>/dev/null || echo 0)" -gt 0 ] || { echo "the counter counts nothing"; exit 1; }
 run version 0 --version
 run usage 2 pockets --bogus max.dat
+run help 0 --help
+run command-help 0 near --help
 run pockets 0 pockets --nested --max-size 1000 max.dat
 run picture 0 pockets --nested --dot max.dat
 run two-doors-picture 0 pockets --doors 2 --nested --dot max.dat

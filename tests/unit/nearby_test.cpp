@@ -47,6 +47,7 @@ graph::Neighbourhood theAround;
 graph::MapSummary theSummary;
 graph::SectorSet avoided;
 map_app::Request theRequest;
+map_app::CommandWork theWork;
 graph::DominatorWork dominatorWork;
 graph::SearchWork searchWork;
 graph::SummaryWork summaryWork;
@@ -368,7 +369,7 @@ TEST(CoursesWithAvoidsAndVias, TheCommandJoinsItsLegsThroughTheViaSectors) {
         stops.push_back(request.sectors[1]);
         Flags avoid = ChooseAvoided(rng, n, stops, static_cast<int>(seed % 3) * 2);
         for (int s = 1; s <= kMaxSector; ++s) {
-            if (avoid[At(s)]) request.avoid[request.avoidCount++] = static_cast<std::int16_t>(s);
+            if (avoid[At(s)]) map_app::AvoidSector(request, static_cast<std::int16_t>(s));
         }
 
         std::string expected;
@@ -389,9 +390,9 @@ TEST(CoursesWithAvoidsAndVias, TheCommandJoinsItsLegsThroughTheViaSectors) {
         }
         if (whole) expected += "  (" + std::to_string(total) + (total == 1 ? " jump)\n" : " jumps)\n");
         int status = -1;
-        std::string written = Captured([&] { return map_app::RunCourse(programs::kMap, request, theMap); }, status);
+        std::string written = Captured([&] { return map_app::RunCourse(programs::kMap, request, theMap, theWork); }, status);
         EXPECT_EQ(written, whole ? expected : "");
-        EXPECT_EQ(status, whole ? map_app::kStatusFound : map_app::kStatusNone);
+        EXPECT_EQ(status, whole ? map_app::kStatusAnswered : map_app::kStatusNoAnswer);
     }
 }
 
@@ -658,9 +659,9 @@ TEST(Pockets, LinesLongerThanAPieceAreWrittenWhole) {
     request.mapName = "corridor.dat";
     request.maxSize = kMaxSector;
     int status = -1;
-    std::string written = Captured([&] { return map_app::RunPockets(programs::kMap, request, theMap); }, status);
+    std::string written = Captured([&] { return map_app::RunPockets(programs::kMap, request, theMap, theWork); }, status);
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(status, map_app::kStatusFound);
+    EXPECT_EQ(status, map_app::kStatusAnswered);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The course command: the shortest course from one sector to another through
+// the via sectors in turn, clear of the avoided sectors.
+#include "common/console_out.h"
+#include "common/message.h"
+#include "common/run_error.h"
+#include "graph/routes.h"
+#include "map_app/commands.h"
+#include "map_app/output.h"
+
+namespace map_app {
+
+namespace {
+
+// The ends of leg `leg` of the request's course: FROM, each via sector in
+// turn, TO.
+void LegEnds(const Request& request, int leg, std::int16_t& from, std::int16_t& to) {
+    from = leg == 0 ? request.sectors[0] : request.via[leg - 1];
+    to = leg == request.viaCount ? request.sectors[1] : request.via[leg];
+}
+
+}  // namespace
+
+int RunCourse(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
+    // Every leg is found before the first is written, so that a leg without
+    // a course leaves standard output empty.
+    long long jumps = 0;
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (!graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course)) {
+            static common::Message explanation;
+            common::ClearMessage(explanation);
+            common::AppendText(explanation, "no course from ");
+            common::AppendNumber(explanation, from);
+            common::AppendText(explanation, " to ");
+            common::AppendNumber(explanation, to);
+            common::AppendText(explanation, " on this map");
+            if (request.avoidCount > 0) common::AppendText(explanation, " that avoids the given sectors");
+            if (request.viaCount > 0) {
+                common::AppendText(explanation, " (leg ");
+                common::AppendNumber(explanation, leg + 1);
+                common::AppendText(explanation, " of ");
+                common::AppendNumber(explanation, request.viaCount + 1);
+                common::AppendText(explanation, ")");
+            }
+            common::Explain(program, explanation);
+            return kStatusNoAnswer;
+        }
+        jumps += work.course.jumps;
+    }
+    // Legs join at their common sector. With one leg its course is still
+    // at hand.
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        WriteCourseSectors(program, work.course, leg == 0 ? 0 : 1);
+    }
+    common::WriteText(program, "  (");
+    WriteCount(program, jumps, " jump", " jumps");
+    common::WriteText(program, ")");
+    WriteLineFeed(program);
+    common::FlushOutput(program);
+    return kStatusAnswered;
+}
+
+}  // namespace map_app

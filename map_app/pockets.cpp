@@ -1,0 +1,90 @@
+// The pockets command: each pocket of the map with its door or doors, its
+// sectors and its ways in and out, then the count; or the pockets picture.
+#include "common/console_out.h"
+#include "graph/graph.h"
+#include "map_app/commands.h"
+#include "map_app/output.h"
+
+namespace map_app {
+
+namespace {
+
+// "7 -> 21, 9 -> 22" and the line end, after the heading the line begins with.
+void WritePairs(const common::Program& program, LineBuffer& line, const graph::ExitPair* pairs, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) AddText(program, line, ", ");
+        AddNumber(program, line, pairs[i].from);
+        AddText(program, line, " -> ");
+        AddNumber(program, line, pairs[i].to);
+    }
+    EndLine(program, line);
+}
+
+void WritePocket(const common::Program& program, LineBuffer& line, const graph::Pocket& pocket) {
+    bool two = pocket.secondDoor != 0;
+    AddText(program, line, two ? "doors " : "door ");
+    AddNumber(program, line, pocket.door);
+    if (two) {
+        AddText(program, line, " ");
+        AddNumber(program, line, pocket.secondDoor);
+    }
+    AddText(program, line, ": ");
+    AddNumber(program, line, pocket.size);
+    AddText(program, line, pocket.size == 1 ? " sector" : " sectors");
+    AddText(program, line, ", depth ");
+    AddNumber(program, line, pocket.depth);
+    AddText(program, line, ":");
+    for (int i = 0; i < pocket.size; ++i) {
+        AddText(program, line, " ");
+        AddNumber(program, line, pocket.sectors[i]);
+    }
+    EndLine(program, line);
+    // The headings are written where they are string literals, whose
+    // lengths are known where they are compiled.
+    if (pocket.wayInCount > 0) {
+        AddText(program, line, "  way in from an unreachable sector: ");
+        WritePairs(program, line, pocket.waysIn, pocket.wayInCount);
+    }
+    if (pocket.wayOutCount > 0) {
+        AddText(program, line, two ? "  way out past the doors: " : "  way out past the door: ");
+        WritePairs(program, line, pocket.waysOut, pocket.wayOutCount);
+    }
+    if (pocket.unexploredCount > 0) {
+        AddText(program, line, "  no exits recorded:");
+        for (int i = 0; i < pocket.unexploredCount; ++i) {
+            AddText(program, line, " ");
+            AddNumber(program, line, pocket.unexplored[i]);
+        }
+        EndLine(program, line);
+    }
+}
+
+}  // namespace
+
+int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
+    std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
+    graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
+    graph::ListPockets(map.graph, work.dominators, request.doors, request.maxSize, request.nested, work.listing,
+                       work.pockets);
+    if (request.dot) {
+        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets);
+    } else {
+        for (int i = 0; i < work.pockets.count; ++i) {
+            const graph::PocketEntry& entry = work.pockets.pockets[i];
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
+                                        work.pocketWork, work.pocket);
+            WritePocket(program, work.line, work.pocket);
+        }
+        WriteCount(program, work.pockets.count, " pocket", " pockets");
+        common::WriteText(program, " from sector ");
+        common::WriteNumber(program, start);
+        common::WriteText(program, ", ");
+        WriteCount(program, work.dominators.reachableCount, " sector", " sectors");
+        common::WriteText(program, " reachable");
+        WriteLineFeed(program);
+    }
+    common::FlushOutput(program);
+    return work.pockets.count > 0 ? kStatusAnswered : kStatusNoAnswer;
+}
+
+}  // namespace map_app
