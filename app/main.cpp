@@ -7,6 +7,6 @@ int main(int argc, char** argv) {
     // The DOS console tool: stops with the run-time error report, and its
     // load gives the account of each section on the console.
     const common::Program program {"zenthoria-trails", common::StopStyle::kDosReport,
-                                   common::LoadReport::kConsoleAccount};
+                                   common::LoadReport::kConsoleAccount, common::SectorRecords::kAsWritten};
     return app::RunProgram(program, argc, argv);
 }

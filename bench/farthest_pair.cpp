@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         std::fputs("usage: zenthoria-farthest MAPFILE\n", stderr);
         return 2;
     }
-    const common::Program program {"zenthoria-farthest", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings};
+    const common::Program program {"zenthoria-farthest", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings,
+                                   common::SectorRecords::kLastLineAlone};
     universe::ResetUniverse(theUniverse);
     universe::LoadDataFile(program, argv[1], universe::NameOrigin::kCommandLine, theUniverse, theLines);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);

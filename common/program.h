@@ -24,10 +24,20 @@ constexpr int kUnixTroubleStatus = 2;
 // findings recorded in the table the caller hands the load.
 enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
 
+// What the map reader stores where a sector line leaves something out.
+// kAsWritten, as the file format has it: an exit slot that the line does not
+// fill with a sector number is left as it was (a sector listed again keeps
+// the earlier listing's exit there), and a port class that the data ends
+// before reads as 0, a port. kLastLineAlone: a sector's last line alone gives
+// its record, so such a slot holds no exit, and a port class that the data
+// never gave is no port.
+enum class SectorRecords : std::uint8_t { kAsWritten, kLastLineAlone };
+
 struct Program {
-    const char* name;         // begins every explanation line: "NAME: ..."
-    StopStyle   stopStyle;
-    LoadReport  loadReport;
+    const char*   name;         // begins every explanation line: "NAME: ..."
+    StopStyle     stopStyle;
+    LoadReport    loadReport;
+    SectorRecords sectorRecords;
 };
 
 }  // namespace common

@@ -7,11 +7,14 @@
 namespace programs {
 
 inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle::kDosReport,
-                                          common::LoadReport::kConsoleAccount};
+                                          common::LoadReport::kConsoleAccount,
+                                          common::SectorRecords::kAsWritten};
 inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                       common::LoadReport::kWarnings};
+                                       common::LoadReport::kWarnings,
+                                       common::SectorRecords::kLastLineAlone};
 // zenthoria-map's record as its check loads a map.
 inline constexpr common::Program kMapCheck {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                            common::LoadReport::kFindings};
+                                            common::LoadReport::kFindings,
+                                            common::SectorRecords::kLastLineAlone};
 
 }  // namespace programs

@@ -36,6 +36,7 @@ struct MapReader {
     long long   dockLine;            // the line the dock line began on
     long long   dockNumberLine;      // the line the dock's sector was read from; 0 when the data ended first
     bool        dockLabelTookEnd;    // the dock line was shorter than its label, which took its line end
+    bool        dataEnded;           // away from the console: the data ended before a section, as told
 };
 
 // Opens `name` (standard input for NameOrigin::kStandardInput) and reads it
