@@ -302,6 +302,37 @@ TEST(CheckFindings, MatchTheirDefinitionsOnRandomMapsFullOfFaults) {
               0u);
 }
 
+// A record's findings may be recorded out of file order: each is put in its
+// place, after those it ties with; with the table full, the latest in file
+// order is the one not kept, and the first of those not kept is remembered.
+TEST(LoadFindings, KeptInFileOrderAndCutAtTheLatest) {
+    auto finding = [](long long line, int place) {
+        return universe::Finding {line, 0, static_cast<std::int16_t>(place), 0, FindingKind::kBadExit,
+                                  static_cast<std::uint8_t>(place)};
+    };
+    universe::ClearFindings(theFindings);
+    universe::RecordFinding(theFindings, finding(7, 2));
+    universe::RecordFinding(theFindings, finding(6, 3));
+    universe::RecordFinding(theFindings, finding(7, 4));
+    universe::RecordFinding(theFindings, finding(7, 3));
+    universe::RecordFinding(theFindings, finding(7, 3));
+    std::vector<std::pair<long long, int>> order;
+    for (int i = 0; i < theFindings.count; ++i) order.push_back({theFindings.items[i].line, theFindings.items[i].sector});
+    EXPECT_EQ(order, (std::vector<std::pair<long long, int>> {{6, 3}, {7, 2}, {7, 3}, {7, 3}, {7, 4}}));
+
+    universe::ClearFindings(theFindings);
+    for (int i = 0; i < universe::kMaxLoadFindings; ++i) universe::RecordFinding(theFindings, finding(10 + i, 0));
+    const long long lastLine = 10 + universe::kMaxLoadFindings - 1;
+    universe::RecordFinding(theFindings, finding(lastLine + 5, 0));   // later than all: not kept
+    universe::RecordFinding(theFindings, finding(5, 0));              // earlier: the last kept goes
+    universe::RecordFinding(theFindings, finding(lastLine + 9, 0));
+    EXPECT_EQ(theFindings.total, universe::kMaxLoadFindings + 3);
+    ASSERT_EQ(theFindings.count, universe::kMaxLoadFindings);
+    EXPECT_EQ(theFindings.items[0].line, 5);
+    EXPECT_EQ(theFindings.items[universe::kMaxLoadFindings - 1].line, lastLine - 1);
+    EXPECT_EQ(theFindings.firstUnkept.line, lastLine);
+}
+
 // Records that span lines, begin after empty lines and are listed again; the
 // quick reading and the reading number by number keep the same lines.
 TEST(MapLines, RecordsThatSpanLinesHaveTheLineTheyBeginOn) {
