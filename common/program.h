@@ -19,9 +19,11 @@ constexpr int kUnixTroubleStatus = 2;
 // section on the console (dock, notes, ports, totals, and the lines about a bad
 // note, a bad exit or a missing sector marker), and a wrong first line ends the
 // run normally. kWarnings: nothing on the console; those three become warning
-// lines on standard error, and a wrong first line is a stop like any other.
-// kFindings: as kWarnings, but the three, and a sector listed again, become
-// findings recorded in the table the caller hands the load.
+// lines on standard error, as do the data ending before a section and a last
+// sector line cut before its port class, and a wrong first line is a stop
+// like any other. kFindings: as kWarnings, but those, and a sector listed
+// again, a note cut at its kept length and a number longer than what counts,
+// become findings recorded in the table the caller hands the load.
 enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
 
 // What the map reader stores where a sector line leaves something out.
