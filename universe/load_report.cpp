@@ -144,18 +144,17 @@ void ReportNoteCut(const MapReader& reader, long long noteLine, std::int16_t sec
     Tell(reader, finding, kNoText);
 }
 
-bool ReportDataEnd(MapReader& reader, DataSection section, int note, int count) {
-    if (OnConsole(reader)) return false;
-    if (reader.dataEnded) return true;
+void ReportDataEnd(MapReader& reader, DataSection section, int note, int count) {
+    if (OnConsole(reader) || reader.dataEnded) return;
     TextSource& source = reader.source;
-    // A count is a number, which may stand after blanks and line ends.
+    // A count is a number, which may stand after blanks and line ends; the
+    // reading of it skips them first anyway.
     if (section == DataSection::kNoteCount || section == DataSection::kPortCount) SkipBlanks(source);
-    if (!AtEndOfData(source)) return false;
+    if (!AtEndOfData(source)) return;
     reader.dataEnded = true;
     Finding finding = MakeFinding(FindingKind::kDataEnds, source.line, note, static_cast<std::int32_t>(section), 0);
     finding.otherLine = count;
     Tell(reader, finding, kNoText);
-    return true;
 }
 
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted) {

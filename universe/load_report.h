@@ -41,11 +41,10 @@ void ReportNoteCut(const MapReader& reader, long long noteLine, std::int16_t sec
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted);
 
 // Away from the console, at the start of `section` (note `note` of `count`
-// for DataSection::kNote): true when the data has ended, which is told once,
-// at its first section; the reports of what an ended section reads as (an
-// empty note, an empty marker line) are then left out. On the console it
-// reads nothing and says false.
-bool ReportDataEnd(MapReader& reader, DataSection section, int note, int count);
+// for DataSection::kNote): when the data has ended there, tells so, once,
+// and the reports of what the ended sections read as (an empty note, an
+// empty marker line) are left out. On the console it reads nothing.
+void ReportDataEnd(MapReader& reader, DataSection section, int note, int count);
 
 // After the dock line: when its number was not on it, words the load's note
 // and hands it to the source, so that every later explanation ends with it.
