@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     // load gives the account of each section on the console. File names in
     // its explanation lines are shown as the locale shows them.
     const common::Program program {"zenthoria-trails", common::StopStyle::kDosReport,
-                                   common::LoadReport::kConsoleAccount,
+                                   common::LoadReport::kConsoleAccount, common::SectorRecords::kAsWritten,
                                    platform::LocaleIsUtf8() ? common::NameCharset::kUtf8 : common::NameCharset::kBytes};
     return app::RunProgram(program, argc, argv);
 }

@@ -21,7 +21,7 @@ int main() {
     platform::SetUpConsole();
     universe::ResetUniverse(theUniverse);
     const common::Program program {"zenthoria-count-probe", common::StopStyle::kDosReport,
-                                   common::LoadReport::kConsoleAccount, common::NameCharset::kBytes};
+                                   common::LoadReport::kConsoleAccount, common::SectorRecords::kAsWritten, common::NameCharset::kBytes};
     universe::OpenMemorySource(program, reinterpret_cast<const unsigned char*>(text.data()), text.size(), "map", source);
     universe::ReadDataSource(source, theUniverse, theLines);
     common::FlushOutput(program);

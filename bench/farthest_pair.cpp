@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const common::Program program {"zenthoria-farthest", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings,
-                                   common::NameCharset::kBytes};
+                                   common::SectorRecords::kLastLineAlone, common::NameCharset::kBytes};
     universe::ResetUniverse(theUniverse);
     universe::LoadDataFile(program, argv[1], universe::NameOrigin::kCommandLine, theUniverse, theLines);
     graph::BuildExitGraph(theUniverse.sectors, theGraph);

@@ -32,7 +32,7 @@ namespace {
 
 // The benchmarks run the shared code as zenthoria-trails does.
 const common::Program program {"zenthoria-micro-bench", common::StopStyle::kDosReport,
-                               common::LoadReport::kConsoleAccount, common::NameCharset::kBytes};
+                               common::LoadReport::kConsoleAccount, common::SectorRecords::kAsWritten, common::NameCharset::kBytes};
 
 universe::Universe maximalUniverse;
 universe::Universe worstUniverse;

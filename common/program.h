@@ -19,10 +19,21 @@ constexpr int kUnixTroubleStatus = 2;
 // section on the console (dock, notes, ports, totals, and the lines about a bad
 // note, a bad exit or a missing sector marker), and a wrong first line ends the
 // run normally. kWarnings: nothing on the console; those three become warning
-// lines on standard error, and a wrong first line is a stop like any other.
-// kFindings: as kWarnings, but the three, and a sector listed again, become
-// findings recorded in the table the caller hands the load.
+// lines on standard error, as do the data ending before a section and a last
+// sector line cut before its port class, and a wrong first line is a stop
+// like any other. kFindings: as kWarnings, but those, and a sector listed
+// again, a note cut at its kept length and a number longer than what counts,
+// become findings recorded in the table the caller hands the load.
 enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
+
+// What the map reader stores where a sector line leaves something out.
+// kAsWritten, as the file format has it: an exit slot that the line does not
+// fill with a sector number is left as it was (a sector listed again keeps
+// the earlier listing's exit there), and a port class that the data ends
+// before reads as 0, a port. kLastLineAlone: a sector's last line alone gives
+// its record, so such a slot holds no exit, and a port class that the data
+// never gave is no port.
+enum class SectorRecords : std::uint8_t { kAsWritten, kLastLineAlone };
 
 // How a file name is shown in a line: kBytes as the C locale shows it, with
 // every byte outside printable ASCII escaped; kUtf8 as a locale whose
@@ -31,10 +42,11 @@ enum class LoadReport : std::uint8_t { kConsoleAccount, kWarnings, kFindings };
 enum class NameCharset : std::uint8_t { kBytes, kUtf8 };
 
 struct Program {
-    const char* name;         // begins every explanation line: "NAME: ..."
-    StopStyle   stopStyle;
-    LoadReport  loadReport;
-    NameCharset nameCharset;  // the locale's, read from the environment in main
+    const char*   name;         // begins every explanation line: "NAME: ..."
+    StopStyle     stopStyle;
+    LoadReport    loadReport;
+    SectorRecords sectorRecords;
+    NameCharset   nameCharset;  // the locale's, read from the environment in main
 };
 
 }  // namespace common

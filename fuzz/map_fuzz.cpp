@@ -1,8 +1,8 @@
 // Fuzz target: the bytes are a whole map file, read by the load stage from
-// memory twice, number by number as zenthoria-trails and with the quick number
-// lines as zenthoria-map; both readings must store the same universe and the
-// same lines of its records, and stop at the same place. A map that loads is then measured and printed
-// by the trail statistics.
+// memory under each program's settings, number by number and with the quick
+// number lines; under each, both readings must store the same universe and the
+// same lines of its records, and both programs must stop at the same place. A
+// map that loads is then measured and printed by the trail statistics.
 #include <cstring>
 
 #include "analysis/trails.h"
@@ -43,15 +43,21 @@ bool Load(const std::uint8_t* data, std::size_t size, const common::Program& pro
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The reference reading, number by number, as zenthoria-trails reads; then
-    // the quick reading, as zenthoria-map reads. The program's record changes
-    // what a load tells, never what it stores.
-    const bool referenceCompleted = Load(data, size, programs::kTrails, true, referenceUniverse, referenceLines);
-    // A stop may leave the map half read; whatever was stored must still fit.
-    fuzz::RequireUniverseInRange(referenceUniverse, referenceCompleted);
-    fuzz::Require(Load(data, size, programs::kMap, false, theUniverse, theLines) == referenceCompleted);
-    fuzz::Require(std::memcmp(&theUniverse, &referenceUniverse, sizeof theUniverse) == 0);
-    fuzz::Require(std::memcmp(&theLines, &referenceLines, sizeof theLines) == 0);
+    // Under each program's record, the reference reading, number by number,
+    // then the quick reading. The companion's record also changes what a cut
+    // or bad sector line stores; a stop is the same under both.
+    bool completed[2] = {false, false};
+    const common::Program* const settings[] = {&programs::kMap, &programs::kTrails};
+    for (int p = 0; p < 2; ++p) {
+        completed[p] = Load(data, size, *settings[p], true, referenceUniverse, referenceLines);
+        // A stop may leave the map half read; whatever was stored must still fit.
+        fuzz::RequireUniverseInRange(referenceUniverse, completed[p]);
+        fuzz::Require(Load(data, size, *settings[p], false, theUniverse, theLines) == completed[p]);
+        fuzz::Require(std::memcmp(&theUniverse, &referenceUniverse, sizeof theUniverse) == 0);
+        fuzz::Require(std::memcmp(&theLines, &referenceLines, sizeof theLines) == 0);
+    }
+    fuzz::Require(completed[0] == completed[1]);
+    const bool referenceCompleted = completed[1];
     if (!referenceCompleted) return 0;
     std::jmp_buf stop;
     platform::BeginFuzzInput(stop, nullptr, 0);

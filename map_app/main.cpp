@@ -7,9 +7,11 @@
 
 int main(int argc, char** argv) {
     // A Unix tool: trouble ends it with status 2 after one explanation line,
-    // and its load tells nothing on standard output, only warnings. File
+    // and its load tells nothing on standard output, only warnings. A
+    // sector's last line alone gives its record, for every command. File
     // names are shown as the locale shows them.
     const common::Program program {"zenthoria-map", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings,
+                                   common::SectorRecords::kLastLineAlone,
                                    platform::LocaleIsUtf8() ? common::NameCharset::kUtf8 : common::NameCharset::kBytes};
     static map_app::MapRun run;
     return map_app::RunMapProgram(program, argc, argv, run);

@@ -7,11 +7,14 @@
 namespace programs {
 
 inline constexpr common::Program kTrails {"zenthoria-trails", common::StopStyle::kDosReport,
-                                          common::LoadReport::kConsoleAccount, common::NameCharset::kBytes};
+                                          common::LoadReport::kConsoleAccount,
+                                          common::SectorRecords::kAsWritten, common::NameCharset::kBytes};
 inline constexpr common::Program kMap {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                       common::LoadReport::kWarnings, common::NameCharset::kBytes};
+                                       common::LoadReport::kWarnings,
+                                       common::SectorRecords::kLastLineAlone, common::NameCharset::kBytes};
 // zenthoria-map's record as its check loads a map.
 inline constexpr common::Program kMapCheck {"zenthoria-map", common::StopStyle::kUnixStatus,
-                                            common::LoadReport::kFindings, common::NameCharset::kBytes};
+                                            common::LoadReport::kFindings,
+                                            common::SectorRecords::kLastLineAlone, common::NameCharset::kBytes};
 
 }  // namespace programs

@@ -13,6 +13,28 @@ namespace {
 
 TextSource dataFile;
 
+// True when a sector's last line alone gives its record (the program's
+// common::SectorRecords).
+bool LastLineAlone(const MapReader& reader) {
+    return reader.source.program->sectorRecords == common::SectorRecords::kLastLineAlone;
+}
+
+// ReadField, then the report of a number that ran past the characters that
+// count; `place` is the number's place on its record.
+std::int32_t ReadRecordField(const MapReader& reader, Field field, int place) {
+    std::int32_t value = ReadField(reader.source, field);
+    ReportLongNumber(reader, field, place);
+    return value;
+}
+
+// True when `first`, the file's first character, and the two after it are
+// a UTF-8 byte order mark (EF BB BF); reads them.
+bool StartsByteOrderMark(TextSource& source, const LineText& first) {
+    if (first.length == 0 || static_cast<unsigned char>(first.chars[0]) != 0xEF) return false;
+    if (ReadChar(source) != 0xBB) return false;
+    return ReadChar(source) == 0xBF;
+}
+
 bool SameText(const LineText& text, const char* expected) {
     std::size_t length = std::strlen(expected);
     return text.length == length && std::memcmp(text.chars, expected, length) == 0;
@@ -99,11 +121,16 @@ void ReadIdentifyingLine(MapReader& reader) {
     LineText character;
     for (std::size_t i = 0; i < length; ++i) {
         ReadLineText(reader.source, 1, character);
-        if (character.length == 0 || character.chars[0] != kIdentifyingLine[i]) EndOnForeignFile(reader, false);
+        if (character.length == 0 || character.chars[0] != kIdentifyingLine[i]) {
+            EndOnForeignFile(reader, i == 0 && StartsByteOrderMark(reader.source, character) ? ForeignLine::kByteOrderMark
+                                                                                            : ForeignLine::kOther);
+        }
     }
     ReadLineText(reader.source, 1, character);
     // A map stored with LF line ends: its first line runs on past the LF.
-    if (character.length != 0) EndOnForeignFile(reader, character.chars[0] == '\n');
+    if (character.length != 0) {
+        EndOnForeignFile(reader, character.chars[0] == '\n' ? ForeignLine::kEndedByLf : ForeignLine::kOther);
+    }
     SkipToNextLine(reader.source);
 }
 
@@ -112,6 +139,7 @@ void ReadDockLine(MapReader& reader, std::int16_t& dockSector) {
     // The label is taken raw: on a short line the line end and the start of
     // the next line are among its characters.
     reader.dockLine = source.line;
+    ReportDataEnd(reader, DataSection::kDockLine, 0, 0);
     for (int i = 0; i < kDockLabelLength; ++i) ReadChar(source);
     reader.dockLabelTookEnd = source.line != reader.dockLine;
     std::int32_t value = ReadNumber(source);
@@ -119,6 +147,7 @@ void ReadDockLine(MapReader& reader, std::int16_t& dockSector) {
     reader.lines.dock = ToMapLine(reader.dockNumberLine);
     NoteDockLine(reader);
     EndFieldRead(source, Field::kDockSector, value);
+    ReportLongNumber(reader, Field::kDockSector, 0);
     dockSector = static_cast<std::int16_t>(value);
     SkipToNextLine(source);
     ReportDock(reader, dockSector);
@@ -129,9 +158,11 @@ void ReadNotes(MapReader& reader, NoteList& notes) {
     // The line records of the section readers live on the stack, whose page
     // is in use anyway, rather than in static storage of their own.
     LineText lineText;
-    notes.count = static_cast<std::uint8_t>(ReadField(source, Field::kNoteCount));
+    ReportDataEnd(reader, DataSection::kNoteCount, 0, 0);
+    notes.count = static_cast<std::uint8_t>(ReadRecordField(reader, Field::kNoteCount, 0));
     SkipToNextLine(source);
     for (int i = 1; i <= notes.count; ++i) {
+        ReportDataEnd(reader, DataSection::kNote, i, notes.count);
         long long noteLine = source.line;
         ReadLineText(source, kMaxLineLength, lineText);
         SkipToNextLine(source);
@@ -150,13 +181,16 @@ void ReadNotes(MapReader& reader, NoteList& notes) {
         for (int column = kNoteTextColumn; column <= lineText.length && note.text.length < kNoteTextLength; ++column) {
             note.text.chars[note.text.length++] = lineText.chars[column - 1];
         }
+        const int dropped = lineText.length - (kNoteTextColumn - 1) - kNoteTextLength;
+        if (dropped > 0) ReportNoteCut(reader, noteLine, sector, dropped, lineText.length == kMaxLineLength);
     }
     ReportNoteCount(reader, notes.count);
 }
 
 void ReadPortList(MapReader& reader, PortList& ports) {
     TextSource& source = reader.source;
-    ports.count = static_cast<std::int16_t>(ReadField(source, Field::kPortCount));
+    ReportDataEnd(reader, DataSection::kPortCount, 0, 0);
+    ports.count = static_cast<std::int16_t>(ReadRecordField(reader, Field::kPortCount, 0));
     SkipToNextLine(source);
     for (int i = 1; i <= ports.count; ++i) {
         PortEntry& port = ports.items[i];
@@ -164,9 +198,9 @@ void ReadPortList(MapReader& reader, PortList& ports) {
         reader.lines.ports[i] = ToMapLine(source.line);
         NumberLine line;
         if (ScanNumberLine(source, line) && TakeSimplePortLine(source, line, port)) continue;
-        port.sector = static_cast<std::int16_t>(ReadField(source, Field::kPortSector));
-        for (std::int16_t& figure : port.figures) {
-            figure = static_cast<std::int16_t>(ReadField(source, Field::kPortFigure));
+        port.sector = static_cast<std::int16_t>(ReadRecordField(reader, Field::kPortSector, 0));
+        for (int f = 0; f < 3; ++f) {
+            port.figures[f] = static_cast<std::int16_t>(ReadRecordField(reader, Field::kPortFigure, 1 + f));
         }
         SkipToNextLine(source);
     }
@@ -180,6 +214,7 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
     long long sectorsRead = 0;
     long long portsCounted = 0;
     const long long markerLine = source.line;
+    ReportDataEnd(reader, DataSection::kMarkerLine, 0, 0);
     ReadLineText(source, kMaxLineLength, lineText);
     SkipToNextLine(source);
     if (!SameText(lineText, kSectorMarker)) {
@@ -201,22 +236,33 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
         // Sector number; the record begins on its line
         std::int32_t s = ReadField(source, Field::kSectorNumber);
         NoteSectorRecord(reader, s, source.tokenLine);
+        ReportLongNumber(reader, Field::kSectorNumber, 0);
         Sector& sector = sectors[s];
         // Exit count, then the exits it announces
-        sector.exitCount = static_cast<std::uint8_t>(ReadField(source, Field::kExitCount));
+        sector.exitCount = static_cast<std::uint8_t>(ReadRecordField(reader, Field::kExitCount, 1));
+        bool exitMissing = false;
         for (int j = 1; j <= sector.exitCount; ++j) {
-            std::int32_t w = ReadField(source, Field::kExit);
+            std::int32_t w = ReadRecordField(reader, Field::kExit, kExitPlace + j - 1);
             if (IsValidSector(w)) {
                 sector.exits[j - 1] = static_cast<std::int16_t>(w);
             } else {
+                // The slot is left as it was, or holds no exit.
+                if (LastLineAlone(reader)) sector.exits[j - 1] = 0;
+                exitMissing = exitMissing || source.tokenLength == 0;
                 reader.lines.badExits[s] = static_cast<std::uint8_t>(reader.lines.badExits[s] | 1u << (j - 1));
                 ReportBadExit(reader, s, j, w);
             }
         }
-        // Port class and extra value; the rest of the line is discarded
-        sector.portClass = static_cast<std::int8_t>(ReadField(source, Field::kPortClass));
+        // Port class and extra value; the rest of the line is discarded. A
+        // port class that the data ends before reads as 0, or is no port.
+        const int portClassPlace = kExitPlace + sector.exitCount;
+        sector.portClass = static_cast<std::int8_t>(ReadRecordField(reader, Field::kPortClass, portClassPlace));
+        if (source.tokenLength == 0) {
+            if (LastLineAlone(reader)) sector.portClass = kNoPort;
+            if (!exitMissing) ReportNoPortClass(reader, s, portClassPlace);
+        }
         if (sector.portClass != kNoPort) ++portsCounted;
-        sector.extraValue = static_cast<std::int16_t>(ReadField(source, Field::kExtraValue));
+        sector.extraValue = static_cast<std::int16_t>(ReadRecordField(reader, Field::kExtraValue, portClassPlace + 1));
         SkipToNextLine(source);
     }
     ReportTotals(reader, sectorsRead, portsCounted);
@@ -226,7 +272,7 @@ void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
     ClearMapLines(lines);
     if (lines.findings != nullptr) ClearFindings(*lines.findings);
     // The reader's state lives as long as the load.
-    MapReader reader {source, lines, 0, 0, false};
+    MapReader reader {source, lines, 0, 0, false, false};
     ReadIdentifyingLine(reader);
     ReadDockLine(reader, universe.dockSector);
     ReadNotes(reader, universe.notes);

@@ -36,6 +36,7 @@ struct MapReader {
     long long   dockLine;            // the line the dock line began on
     long long   dockNumberLine;      // the line the dock's sector was read from; 0 when the data ended first
     bool        dockLabelTookEnd;    // the dock line was shorter than its label, which took its line end
+    bool        dataEnded;           // away from the console: the data ended before a section, as told
 };
 
 // Opens `name` (standard input for NameOrigin::kStandardInput) and reads it
@@ -75,7 +76,8 @@ void ReadDockLine(MapReader& reader, std::int16_t& dockSector);
 // Reads the note count (0 to 20), then that many note lines: a line with no
 // digit in its first five columns gives "Error with note " and the line and
 // leaves its slot as it was (its line 0); a note sector outside 1 to 1000
-// stops with 201.
+// stops with 201; a text longer than the 60 characters kept is a finding
+// alone.
 // Tells "Info for N notes ", N as read.
 void ReadNotes(MapReader& reader, NoteList& notes);
 // Reads the port count (0 to 400), then that many port lines of a sector
@@ -86,7 +88,15 @@ void ReadPortList(MapReader& reader, PortList& ports);
 // and the line and reads no sector. Else reads sector lines up to the end of
 // data, each filling its sector's record in place and telling
 // "bad data for sector S" for each exit outside 1 to 1000, and a sector
-// listed again (a finding alone). Ends with "Total of N sectors, P ports.".
+// listed again (a finding alone). Such a slot, and a port class the data ends
+// before, are stored as the program's common::SectorRecords says; away from
+// the console a line cut before its port class is told. Ends with "Total of
+// N sectors, P ports.".
+//
+// Away from the console, the data ending before the dock line, the note
+// count, a note, the port count or the sector marker is told once, in place
+// of what the empty sections after it would tell; a number of more than 32
+// characters is a finding alone.
 void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]);
 
 // Reads a note's sector number from `text`: spaces are skipped, digits

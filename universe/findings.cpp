@@ -12,12 +12,27 @@ void ClearFindings(LoadFindings& findings) {
 }
 
 void RecordFinding(LoadFindings& findings, const Finding& finding) {
-    if (findings.count < kMaxLoadFindings) {
-        findings.items[findings.count++] = finding;
-    } else if (findings.total == findings.count) {
-        findings.firstUnkept = finding;
-    }
+    const bool cut = findings.total > findings.count;
     ++findings.total;
+    if (findings.count == kMaxLoadFindings) {
+        // The table is full: the later of the new one and the last kept is
+        // not kept.
+        Finding& last = findings.items[kMaxLoadFindings - 1];
+        const bool displaces = ComesBefore(finding, last);
+        const Finding& unkept = displaces ? last : finding;
+        if (!cut || ComesBefore(unkept, findings.firstUnkept)) findings.firstUnkept = unkept;
+        if (!displaces) return;
+        --findings.count;
+    }
+    // Found in file order but for a few: the new one is put in its place
+    // among the last ones, after those it ties with.
+    int i = findings.count;
+    while (i > 0 && ComesBefore(finding, findings.items[i - 1])) {
+        findings.items[i] = findings.items[i - 1];
+        --i;
+    }
+    findings.items[i] = finding;
+    ++findings.count;
 }
 
 namespace {
@@ -28,6 +43,34 @@ void AppendExit(common::Message& message, const Finding& finding) {
     common::AppendNumber(message, finding.sector);
     common::AppendText(message, ": exit ");
     common::AppendNumber(message, finding.value);
+}
+
+// "A, B or C": the sections after `from` that the data never reaches, the
+// notes from note `note` of `count` when `from` is DataSection::kNote.
+void AppendSectionsNotReached(common::Message& message, DataSection from, int note, long long count) {
+    const char* const kSections[] = {"the dock line", "the notes", "the port list", "the sector data"};
+    int first = 0;
+    switch (from) {
+        case DataSection::kDockLine: first = 0; break;
+        case DataSection::kNoteCount: first = 1; break;
+        case DataSection::kNote: first = 2; break;
+        case DataSection::kPortCount: first = 2; break;
+        case DataSection::kMarkerLine: first = 3; break;
+    }
+    if (from == DataSection::kNote) {
+        common::AppendText(message, note == count ? "note " : "notes ");
+        common::AppendNumber(message, note);
+        if (note != count) {
+            common::AppendText(message, " to ");
+            common::AppendNumber(message, count);
+        }
+        common::AppendText(message, first == 3 ? " or " : ", ");
+    }
+    for (int i = first; i < 4; ++i) {
+        common::AppendText(message, kSections[i]);
+        if (i < 2) common::AppendText(message, ", ");
+        if (i == 2) common::AppendText(message, " or ");
+    }
 }
 
 // "<what> names sector S, which has no sector line".
@@ -74,6 +117,44 @@ void AppendFinding(common::Message& message, const Finding& finding, const LineT
             common::AppendNumber(message, finding.sector);
             common::AppendText(message, ": an exit is missing (the data ends before it)");
             return;
+        case FindingKind::kNoPortClass:
+            common::AppendText(message, "sector ");
+            common::AppendNumber(message, finding.sector);
+            common::AppendText(message, ": the data ends inside its line: no port class");
+            return;
+        case FindingKind::kDataEnds: {
+            const auto section = static_cast<DataSection>(finding.value);
+            common::AppendText(message, "the data ends before ");
+            const char* const kBefore[] = {"the dock line", "the note count", "note ", "the port count",
+                                           "the sector marker"};
+            common::AppendText(message, kBefore[finding.value]);
+            if (section == DataSection::kNote) {
+                common::AppendNumber(message, finding.sector);
+                common::AppendText(message, " of ");
+                common::AppendNumber(message, finding.otherLine);
+            }
+            common::AppendText(message, ": it never reaches ");
+            AppendSectionsNotReached(message, section, finding.sector, finding.otherLine);
+            return;
+        }
+        case FindingKind::kNoteCut:
+            common::AppendText(message, "the note on sector ");
+            common::AppendNumber(message, finding.sector);
+            common::AppendText(message, " is cut at ");
+            common::AppendNumber(message, kNoteTextLength);
+            common::AppendText(message, " characters: ");
+            if (finding.value != 0) common::AppendText(message, "more than ");
+            common::AppendNumber(message, finding.otherLine);
+            common::AppendText(message, " dropped");
+            return;
+        case FindingKind::kLongNumber:
+            common::AppendText(message, RuleOf(static_cast<Field>(finding.sector)).name);
+            common::AppendText(message, ": a number of ");
+            common::AppendNumber(message, kTokenLength + finding.otherLine);
+            common::AppendText(message, " characters, of which only the first ");
+            common::AppendNumber(message, kTokenLength);
+            common::AppendText(message, " count");
+            return;
         case FindingKind::kExitTwice:
             AppendExit(message, finding);
             common::AppendText(message, " listed again (it counts once)");
@@ -102,6 +183,11 @@ void AppendFinding(common::Message& message, const Finding& finding, const LineT
         case FindingKind::kDockNoLine: return AppendNoLine(message, "the dock", finding);
         case FindingKind::kNoteNoLine: return AppendNoLine(message, "the note", finding);
         case FindingKind::kPortNoLine: return AppendNoLine(message, "the port entry", finding);
+        case FindingKind::kPortNoClass:
+            common::AppendText(message, "the port entry names sector ");
+            common::AppendNumber(message, finding.sector);
+            common::AppendText(message, ", whose sector line gives no port class");
+            return;
     }
 }
 

@@ -22,6 +22,12 @@ enum class FindingKind : std::uint8_t {
     kRepeatedSector,    // `sector` listed again; `otherLine` is the line of its first listing
     kBadExit,           // an exit `value` of `sector` that is not a sector number
     kMissingExit,       // an exit of `sector` that the data ends before
+    kNoPortClass,       // the data ends inside the line of `sector`, after its exits, before its port class
+    kDataEnds,          // the data ends before the DataSection `value` (kNote: before note `sector` of
+                        // `otherLine`); nothing after it is read
+    kNoteCut,           // the text of a note on `sector` runs past the characters kept: `otherLine`
+                        // of them are dropped (`value` 1: the line ran past what is read of it, and more are)
+    kLongNumber,        // a number of the Field `sector` runs `otherLine` characters past those that count
     // Found in the records once the load is done, about the standing record
     // of each sector; at most one per exit slot.
     kExitTwice,         // exit `value` of `sector` listed again on its record
@@ -32,7 +38,11 @@ enum class FindingKind : std::uint8_t {
     kDockNoLine,        // the dock, `sector`, has no sector line
     kNoteNoLine,        // a note names `sector`, which has no sector line
     kPortNoLine,        // a port entry names `sector`, which has no sector line
+    kPortNoClass,       // a port entry names `sector`, whose sector line gives no port class
 };
+
+// Where the data may end before its sections are all read, in their order.
+enum class DataSection : std::uint8_t { kDockLine, kNoteCount, kNote, kPortCount, kMarkerLine };
 
 // A record's numbers in their order on it: the first (a sector record's
 // sector number, a note's or a port entry's sector) is place 0, exit slot j
@@ -84,8 +94,9 @@ struct RecordFindings {
 // No findings.
 void ClearFindings(LoadFindings& findings);
 
-// Records a finding of the load, in file order; beyond kMaxLoadFindings it
-// is counted alone, the first such one kept in `firstUnkept`.
+// Records a finding of the load in its place in file order (a record's
+// findings may be found out of it); beyond kMaxLoadFindings the last in file
+// order are counted alone, the first of them kept in `firstUnkept`.
 void RecordFinding(LoadFindings& findings, const Finding& finding);
 
 // Appends the words of `finding` that follow "FILE:LINE: ". `text` is the line

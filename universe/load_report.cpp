@@ -81,6 +81,7 @@ void ReportDock(const MapReader& reader, std::int16_t dockSector) {
 
 void ReportBadNote(const MapReader& reader, const LineText& line, long long noteLine, int slot) {
     if (OnConsole(reader)) return WriteWithLine(reader, "Error with note ", line);
+    if (reader.dataEnded) return;
     Tell(reader, MakeFinding(FindingKind::kBadNote, noteLine, slot, 0, 0), line);
 }
 
@@ -90,6 +91,7 @@ void ReportPortCount(const MapReader& reader, int count) { ReportCount(reader, c
 
 void ReportMissingMarker(const MapReader& reader, const LineText& line, long long markerLine) {
     if (OnConsole(reader)) return WriteWithLine(reader, "Sector data missing?  Found ", line);
+    if (reader.dataEnded) return;
     Tell(reader, MakeFinding(FindingKind::kMissingMarker, markerLine, 0, 0, 0), line);
 }
 
@@ -118,6 +120,41 @@ void ReportRepeatedSector(const MapReader& reader, std::int32_t s, long long fir
     Tell(reader, finding, kNoText);
 }
 
+void ReportNoPortClass(const MapReader& reader, std::int32_t s, int place) {
+    if (OnConsole(reader)) return;
+    Tell(reader, MakeFinding(FindingKind::kNoPortClass, reader.lines.sectors[s], s, 0, static_cast<std::uint8_t>(place)),
+         kNoText);
+}
+
+void ReportLongNumber(const MapReader& reader, Field field, int place) {
+    const TextSource& source = reader.source;
+    if (source.tokenDropped == 0 || FindingsOf(reader) == nullptr) return;
+    Finding finding = MakeFinding(FindingKind::kLongNumber, source.tokenLine, static_cast<std::int32_t>(field), 0,
+                                  static_cast<std::uint8_t>(place));
+    finding.otherLine = source.tokenDropped;
+    Tell(reader, finding, kNoText);
+}
+
+void ReportNoteCut(const MapReader& reader, long long noteLine, std::int16_t sector, int dropped, bool more) {
+    if (FindingsOf(reader) == nullptr) return;
+    Finding finding = MakeFinding(FindingKind::kNoteCut, noteLine, sector, more ? 1 : 0, 0);
+    finding.otherLine = dropped;
+    Tell(reader, finding, kNoText);
+}
+
+void ReportDataEnd(MapReader& reader, DataSection section, int note, int count) {
+    if (OnConsole(reader) || reader.dataEnded) return;
+    TextSource& source = reader.source;
+    // A count is a number, which may stand after blanks and line ends; the
+    // reading of it skips them first anyway.
+    if (section == DataSection::kNoteCount || section == DataSection::kPortCount) SkipBlanks(source);
+    if (!AtEndOfData(source)) return;
+    reader.dataEnded = true;
+    Finding finding = MakeFinding(FindingKind::kDataEnds, source.line, note, static_cast<std::int32_t>(section), 0);
+    finding.otherLine = count;
+    Tell(reader, finding, kNoText);
+}
+
 void ReportTotals(const MapReader& reader, long long sectorsRead, long long portsCounted) {
     if (!OnConsole(reader)) return;
     const common::Program& program = ProgramOf(reader);
@@ -130,7 +167,8 @@ void ReportTotals(const MapReader& reader, long long sectorsRead, long long port
 }
 
 void NoteDockLine(MapReader& reader) {
-    if (reader.dockNumberLine == reader.dockLine) return;
+    // When the data ends before the dock line, that is told alone.
+    if (reader.dockNumberLine == reader.dockLine || reader.dataEnded) return;
     // In static storage, as every explanation; the source points at it until
     // the end of the load.
     static common::Message note;
@@ -175,7 +213,7 @@ void StopOnOpenFailure(const common::Program& program, const char* name, NameOri
 
 // On the console account a wrong first line ends the run normally, with
 // status 0; under warnings it is trouble, as any stop of a Unix tool is.
-void EndOnForeignFile(const MapReader& reader, bool endedByLf) {
+void EndOnForeignFile(const MapReader& reader, ForeignLine what) {
     const common::Program& program = ProgramOf(reader);
     if (OnConsole(reader)) common::WriteLine(program, "This is not a zenthoria database file!");
     static common::Message explanation;
@@ -184,7 +222,11 @@ void EndOnForeignFile(const MapReader& reader, bool endedByLf) {
     common::AppendText(explanation, "the first line is not \"");
     common::AppendText(explanation, kIdentifyingLine);
     common::AppendText(explanation, "\"");
-    if (endedByLf) common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
+    if (what == ForeignLine::kEndedByLf) {
+        common::AppendText(explanation, " (its lines end in LF alone; a map needs CR LF line ends)");
+    } else if (what == ForeignLine::kByteOrderMark) {
+        common::AppendText(explanation, " (the file begins with a UTF-8 byte order mark, which a map may not hold)");
+    }
     common::EndExplained(program, OnConsole(reader) ? 0 : common::kUnixTroubleStatus, explanation);
 }
 

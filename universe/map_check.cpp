@@ -67,7 +67,11 @@ void CheckMapRecords(const Universe& universe, const MapLines& lines, RecordFind
     }
     for (int i = 1; i <= universe.ports.count; ++i) {
         const int s = universe.ports.items[i].sector;
-        if (!HasLine(lines, s)) Add(findings, FindingKind::kPortNoLine, lines.ports[i], s, 0, 0);
+        if (!HasLine(lines, s)) {
+            Add(findings, FindingKind::kPortNoLine, lines.ports[i], s, 0, 0);
+        } else if (universe.sectors[s].portClass == kNoPort) {
+            Add(findings, FindingKind::kPortNoClass, lines.ports[i], s, 0, 0);
+        }
     }
     int records = 0;
     for (int s = 1; s <= kMaxSector; ++s) {

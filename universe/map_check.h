@@ -1,7 +1,8 @@
 // The findings in the records of a map once it is loaded: the exits of each
 // sector's standing record (an exit listed again, to the sector itself, to a
-// sector that has no sector line, one-way), and a dock, note or port entry
-// naming a sector that has no sector line.
+// sector that has no sector line, one-way), a dock, note or port entry
+// naming a sector that has no sector line, and a port entry naming a sector
+// whose sector line gives no port class.
 #pragma once
 
 #include "universe/findings.h"

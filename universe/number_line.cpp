@@ -45,6 +45,7 @@ void TakeNumberLine(TextSource& source, const NumberLine& line, int taken) {
     source.tokenLength = line.tokenLengths[last];
     for (int i = 0; i < source.tokenLength; ++i) source.token[i] = static_cast<char>(line.tokenStarts[last][i]);
     source.tokenLine = source.line;
+    source.tokenDropped = 0;
     source.badNumber = false;
     source.next = line.lineEnd + kLineEndBytes;
     source.lastTaken = '\n';

@@ -80,15 +80,19 @@ inline bool Peek(TextSource& source, unsigned char& c) {
 }
 
 // Counts line ends as an editor would: a CR, or a LF that does not follow a
-// CR. `last` is the character taken before `c`.
-inline void CountLineEnd(unsigned char c, unsigned char last, long long& line) {
-    if (c == '\r' || (c == '\n' && last != '\r')) ++line;
+// CR, whose line is kept in `loneLf`. `last` is the character taken before `c`.
+inline void CountLineEnd(unsigned char c, unsigned char last, long long& line, long long& loneLf) {
+    if (c == '\r') {
+        ++line;
+    } else if (c == '\n' && last != '\r') {
+        loneLf = line++;
+    }
 }
 
 // Consumes the character just peeked.
 inline void Take(TextSource& source, unsigned char c) {
     ++source.next;
-    CountLineEnd(c, source.lastTaken, source.line);
+    CountLineEnd(c, source.lastTaken, source.line, source.loneLfLine);
     source.lastTaken = c;
 }
 
@@ -109,6 +113,8 @@ void BeginSource(const common::Program& program, SourceKind kind, const char* na
     source.line = 1;
     source.tokenLine = 1;
     source.tokenLength = 0;
+    source.tokenDropped = 0;
+    source.loneLfLine = 0;
     source.numberByNumber = false;
     source.note = nullptr;
 }
@@ -220,6 +226,7 @@ void ReadLineText(TextSource& source, int maxLength, LineText& text) {
         const unsigned char* const end = source.end;
         unsigned char last = source.lastTaken;
         long long line = source.line;
+        long long loneLf = source.loneLfLine;
         bool atStop = false;
         while (p != end && length < limit) {
             unsigned char c = *p;
@@ -228,13 +235,14 @@ void ReadLineText(TextSource& source, int maxLength, LineText& text) {
                 break;
             }
             ++p;
-            CountLineEnd(c, last, line);
+            CountLineEnd(c, last, line, loneLf);
             last = c;
             text.chars[length++] = static_cast<char>(c);
         }
         source.next = p;
         source.lastTaken = last;
         source.line = line;
+        source.loneLfLine = loneLf;
         if (atStop) break;
     }
     text.length = static_cast<std::uint8_t>(length);
@@ -250,6 +258,7 @@ void SkipToNextLine(TextSource& source) {
         const unsigned char* const end = source.end;
         unsigned char last = source.lastTaken;
         long long line = source.line;
+        long long loneLf = source.loneLfLine;
         bool atCtrlZ = false;
         bool atLineEnd = false;
         while (p != end) {
@@ -259,7 +268,7 @@ void SkipToNextLine(TextSource& source) {
                 break;
             }
             ++p;
-            CountLineEnd(c, last, line);
+            CountLineEnd(c, last, line, loneLf);
             last = c;
             if (c == '\r') {
                 atLineEnd = true;
@@ -269,6 +278,7 @@ void SkipToNextLine(TextSource& source) {
         source.next = p;
         source.lastTaken = last;
         source.line = line;
+        source.loneLfLine = loneLf;
         if (atLineEnd) {
             unsigned char c = 0;
             if (Peek(source, c) && c == '\n') Take(source, c);
@@ -286,16 +296,18 @@ void SkipBlanks(TextSource& source) {
         const unsigned char* const end = source.end;
         unsigned char last = source.lastTaken;
         long long line = source.line;
+        long long loneLf = source.loneLfLine;
         while (p != end) {
             unsigned char c = *p;
             if (!IsBlankInSource(c)) break;
-            CountLineEnd(c, last, line);
+            CountLineEnd(c, last, line, loneLf);
             last = c;
             ++p;
         }
         source.next = p;
         source.lastTaken = last;
         source.line = line;
+        source.loneLfLine = loneLf;
         if (p != end) return;
     }
 }
@@ -303,6 +315,7 @@ void SkipBlanks(TextSource& source) {
 std::int32_t ReadNumber(TextSource& source) {
     source.badNumber = false;
     source.tokenLength = 0;
+    source.tokenDropped = 0;
     SkipBlanks(source);
     source.tokenLine = source.line;
     // A token holds no line end, so only the last character taken is kept.
@@ -311,11 +324,17 @@ std::int32_t ReadNumber(TextSource& source) {
         const unsigned char* p = source.next;
         const unsigned char* const end = source.end;
         std::uint8_t length = source.tokenLength;
+        long long dropped = source.tokenDropped;
         while (p != end && !IsBlank(*p)) {
-            if (length < kTokenLength) source.token[length++] = static_cast<char>(*p);
+            if (length < kTokenLength) {
+                source.token[length++] = static_cast<char>(*p);
+            } else {
+                ++dropped;
+            }
             ++p;
         }
         source.tokenLength = length;
+        source.tokenDropped = dropped;
         if (p != source.next) source.lastTaken = p[-1];
         source.next = p;
         if (p != end) break;
@@ -404,9 +423,17 @@ void AppendRange(common::Message& message, Field field) {
 }
 
 void EndExplanation(const TextSource& source, common::Message& message) {
-    if (source.note == nullptr) return;
-    common::AppendText(message, " ");
-    common::AppendText(message, source.note);
+    if (source.note != nullptr) {
+        common::AppendText(message, " ");
+        common::AppendText(message, source.note);
+    }
+    // A LF alone is not a line end of the map: the line it stands in runs on
+    // past it, and what is read after it is read out of place.
+    if (source.loneLfLine != 0 && source.kind != SourceKind::kConsole) {
+        common::AppendText(message, " (line ");
+        common::AppendNumber(message, source.loneLfLine);
+        common::AppendText(message, " holds a LF without the CR before it, which does not end a line of the map)");
+    }
 }
 
 void StopOnData(const TextSource& source, int code, common::Stop stop, common::Message& explanation) {

@@ -54,7 +54,9 @@ struct TextSource {
     long long            line;          // line of the read position, from 1
     long long            tokenLine;     // line where the last ReadNumber token began
     std::uint8_t         tokenLength;   // the last token's counted characters
+    long long            tokenDropped;  // the last token's characters past those that count
     char                 token[kTokenLength];
+    long long            loneLfLine;    // the line of the last LF read that did not follow a CR; 0 for none
     bool                 numberByNumber;  // no quick number lines (number_line.h): the reference reading
     const char*          note;          // ends every explanation about the data; null for none
 };
@@ -126,7 +128,7 @@ void AppendRange(common::Message& message, Field field);
 void BeginExplanation(const TextSource& source, long long line, common::Message& message);
 
 // Adds the source's note, when it has one, to the end of an explanation about
-// its data.
+// its data, and where the last LF without its CR stands, when one was read.
 void EndExplanation(const TextSource& source, common::Message& message);
 
 // EndExplanation, then the stop, as the source's program stops.

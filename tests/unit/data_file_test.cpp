@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,9 +71,25 @@ LoadResult LoadInChild(const std::string& map, bool numberByNumber, const common
     return result;
 }
 
+// The universe and the lines of a complete load, the last bytes it writes.
+void RecordsOf(const LoadResult& result, universe::Universe& universe, universe::MapLines& lines) {
+    const std::size_t size = sizeof universe + sizeof lines;
+    ASSERT_GE(result.output.size(), size);
+    std::memcpy(&universe, result.output.data() + result.output.size() - size, sizeof universe);
+    std::memcpy(&lines, result.output.data() + result.output.size() - sizeof lines, sizeof lines);
+}
+
+universe::Universe trailsRecords;
+universe::Universe companionRecords;
+universe::MapLines trailsLines;
+universe::MapLines companionLines;
+
 // The two ways of reading give the same bytes, the same stops and the same
-// universe; so does the companion's reading, which tells the load otherwise
-// and stops with status 2 where zenthoria-trails stops.
+// universe, under each program's record. The companion's reading tells the
+// load otherwise and stops with status 2 where zenthoria-trails stops; it
+// stores what zenthoria-trails stores but where a sector's last line alone
+// gives the record: a slot that line did not fill with a sector number holds
+// no exit, and a port class the data ended before is no port.
 void ExpectSameBothWays(const std::string& map, const std::string& label) {
     LoadResult reference = LoadInChild(map, true, programs::kTrails);
     LoadResult quick = LoadInChild(map, false, programs::kTrails);
@@ -80,17 +97,30 @@ void ExpectSameBothWays(const std::string& map, const std::string& label) {
     EXPECT_TRUE(quick.output == reference.output) << label << "\nquick:\n" << quick.output.substr(0, 400)
                                                   << "\nreference:\n" << reference.output.substr(0, 400);
     LoadResult companion = LoadInChild(map, false, programs::kMap);
+    LoadResult companionByNumber = LoadInChild(map, true, programs::kMap);
+    EXPECT_TRUE(companion.output == companionByNumber.output) << label << ": the companion's two readings differ";
     if (reference.status != 0) {
         EXPECT_EQ(companion.status, common::kUnixTroubleStatus) << label;
         return;
     }
     EXPECT_EQ(companion.status, 0) << label;
-    // The universe and the lines, the last bytes each load writes.
-    const std::size_t size = sizeof(universe::Universe) + sizeof(universe::MapLines);
-    ASSERT_GE(companion.output.size(), size) << label;
-    ASSERT_GE(reference.output.size(), size) << label;
-    EXPECT_TRUE(companion.output.compare(companion.output.size() - size, size, reference.output,
-                                         reference.output.size() - size, size) == 0)
+    RecordsOf(reference, trailsRecords, trailsLines);
+    RecordsOf(companion, companionRecords, companionLines);
+    ASSERT_EQ(std::memcmp(&companionLines, &trailsLines, sizeof trailsLines), 0) << label;
+    long long lastLine = 0;
+    for (int s = 1; s <= universe::kMaxSector; ++s) lastLine = std::max<long long>(lastLine, trailsLines.sectors[s]);
+    for (int s = 1; s <= universe::kMaxSector; ++s) {
+        universe::Sector& sector = trailsRecords.sectors[s];
+        for (int j = 0; j < sector.exitCount; ++j) {
+            if ((trailsLines.badExits[s] >> j & 1u) != 0) sector.exits[j] = 0;
+        }
+        // Only the last record can be cut before its port class.
+        if (trailsLines.sectors[s] == lastLine && sector.portClass == 0 &&
+            companionRecords.sectors[s].portClass == universe::kNoPort) {
+            sector.portClass = universe::kNoPort;
+        }
+    }
+    EXPECT_EQ(std::memcmp(&companionRecords, &trailsRecords, sizeof trailsRecords), 0)
         << label << ": the companion stores another universe";
 }
 

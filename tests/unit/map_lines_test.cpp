@@ -66,12 +66,14 @@ struct PlainRecord {
     long long line;
     int sector;
     std::vector<int> slots;     // the exit slots as written, valid or not
+    int portClass;
 };
 
 struct PlainMap {
     int dock = 0;
     long long dockLine = 2;
     std::vector<std::pair<long long, int>> notes;   // line, sector (0: no number)
+    std::vector<std::size_t> noteLengths;           // of each note line
     std::vector<std::pair<long long, int>> ports;   // line, sector
     std::vector<PlainRecord> records;               // in file order
 };
@@ -87,13 +89,15 @@ PlainMap ReadPlain(const std::string& text) {
     for (int k = 0; k < notes; ++k, ++i) {
         std::vector<int> sector = Numbers(lines[i].substr(0, 5));
         map.notes.push_back({static_cast<long long>(i + 1), sector.empty() ? 0 : sector[0]});
+        map.noteLengths.push_back(lines[i].size());
     }
     int ports = Numbers(lines[i++])[0];
     for (int k = 0; k < ports; ++k, ++i) map.ports.push_back({static_cast<long long>(i + 1), Numbers(lines[i])[0]});
     ++i;   // the marker
     for (; i < lines.size(); ++i) {
         std::vector<int> n = Numbers(lines[i]);
-        map.records.push_back({static_cast<long long>(i + 1), n[0], std::vector<int>(n.begin() + 2, n.begin() + 2 + n[1])});
+        map.records.push_back({static_cast<long long>(i + 1), n[0], std::vector<int>(n.begin() + 2, n.begin() + 2 + n[1]),
+                               n[static_cast<std::size_t>(2 + n[1])]});
     }
     return map;
 }
@@ -115,8 +119,15 @@ std::vector<PlainFinding> Listed(const universe::Finding* items, int count) {
 void PlainFindings(const PlainMap& map, std::vector<PlainFinding>& load, std::vector<PlainFinding>& records) {
     std::map<int, const PlainRecord*> standing;
     std::map<int, long long> first;
-    for (const auto& [line, sector] : map.notes) {
-        if (sector == 0) load.push_back({line, 0, FindingKind::kBadNote, 0, 0, 0});
+    for (std::size_t k = 0; k < map.notes.size(); ++k) {
+        const auto& [line, sector] = map.notes[k];
+        // The text is kept from column 7, 60 characters of it.
+        const long long dropped = static_cast<long long>(std::min<std::size_t>(map.noteLengths[k], 255)) - 6 - 60;
+        if (sector == 0) {
+            load.push_back({line, 0, FindingKind::kBadNote, 0, 0, 0});
+        } else if (dropped > 0) {
+            load.push_back({line, 0, FindingKind::kNoteCut, sector, map.noteLengths[k] >= 255 ? 1 : 0, dropped});
+        }
     }
     for (const PlainRecord& r : map.records) {
         if (first.count(r.sector) != 0) load.push_back({r.line, 0, FindingKind::kRepeatedSector, r.sector, 0, first[r.sector]});
@@ -137,7 +148,11 @@ void PlainFindings(const PlainMap& map, std::vector<PlainFinding>& load, std::ve
         if (sector != 0 && !listed(sector)) records.push_back({line, 0, FindingKind::kNoteNoLine, sector, 0, 0});
     }
     for (const auto& [line, sector] : map.ports) {
-        if (!listed(sector)) records.push_back({line, 0, FindingKind::kPortNoLine, sector, 0, 0});
+        if (!listed(sector)) {
+            records.push_back({line, 0, FindingKind::kPortNoLine, sector, 0, 0});
+        } else if (standing[sector]->portClass == -1) {
+            records.push_back({line, 0, FindingKind::kPortNoClass, sector, 0, 0});
+        }
     }
     std::vector<PlainFinding> ofRecords;
     for (const auto& [s, r] : standing) {
@@ -229,7 +244,8 @@ using maptest::Rng;
 // A map full of faults on sectors 1 to `n`: repeated listings, exits that are
 // no sector number, listed twice, to the sector itself, to sectors never
 // listed and one way; a dock, notes and ports naming sectors never listed;
-// notes without a sector number. One record a line.
+// notes without a sector number or longer than what is kept; ports of
+// sectors without a port class. One record a line.
 std::string RandomFaultyMap(std::uint64_t seed, int n) {
     Rng rng {seed};
     // The dock, notes and ports name sectors up to 5 beyond the listed ones.
@@ -240,7 +256,8 @@ std::string RandomFaultyMap(std::uint64_t seed, int n) {
     for (int i = 0; i < notes; ++i) {
         char column[16];
         std::snprintf(column, sizeof column, "%5d ", 1 + rng.Below(named));
-        text += (rng.Below(4) == 0 ? std::string("      ") : std::string(column)) + "note\r\n";
+        text += (rng.Below(4) == 0 ? std::string("      ") : std::string(column)) + "note" +
+                std::string(static_cast<std::size_t>(rng.Below(3) == 0 ? 50 + rng.Below(260) : 0), 'x') + "\r\n";
     }
     int ports = rng.Below(30);
     text += std::to_string(ports) + "\r\n";
@@ -276,9 +293,44 @@ TEST(CheckFindings, MatchTheirDefinitionsOnRandomMapsFullOfFaults) {
         }
     }
     // The maps reach every kind but those of a broken end (no marker, the
-    // data ending inside a record), which the transcripts show.
-    EXPECT_EQ(met.size(), static_cast<std::size_t>(FindingKind::kPortNoLine) + 1 - 2);
-    EXPECT_EQ(met.count(FindingKind::kMissingMarker) + met.count(FindingKind::kMissingExit), 0u);
+    // data ending inside a record or before a section) and of a number of
+    // more than 32 characters, which the transcripts show.
+    EXPECT_EQ(met.size(), static_cast<std::size_t>(FindingKind::kPortNoClass) + 1 - 5);
+    EXPECT_EQ(met.count(FindingKind::kMissingMarker) + met.count(FindingKind::kMissingExit) +
+                  met.count(FindingKind::kNoPortClass) + met.count(FindingKind::kDataEnds) +
+                  met.count(FindingKind::kLongNumber),
+              0u);
+}
+
+// A record's findings may be recorded out of file order: each is put in its
+// place, after those it ties with; with the table full, the latest in file
+// order is the one not kept, and the first of those not kept is remembered.
+TEST(LoadFindings, KeptInFileOrderAndCutAtTheLatest) {
+    auto finding = [](long long line, int place) {
+        return universe::Finding {line, 0, static_cast<std::int16_t>(place), 0, FindingKind::kBadExit,
+                                  static_cast<std::uint8_t>(place)};
+    };
+    universe::ClearFindings(theFindings);
+    universe::RecordFinding(theFindings, finding(7, 2));
+    universe::RecordFinding(theFindings, finding(6, 3));
+    universe::RecordFinding(theFindings, finding(7, 4));
+    universe::RecordFinding(theFindings, finding(7, 3));
+    universe::RecordFinding(theFindings, finding(7, 3));
+    std::vector<std::pair<long long, int>> order;
+    for (int i = 0; i < theFindings.count; ++i) order.push_back({theFindings.items[i].line, theFindings.items[i].sector});
+    EXPECT_EQ(order, (std::vector<std::pair<long long, int>> {{6, 3}, {7, 2}, {7, 3}, {7, 3}, {7, 4}}));
+
+    universe::ClearFindings(theFindings);
+    for (int i = 0; i < universe::kMaxLoadFindings; ++i) universe::RecordFinding(theFindings, finding(10 + i, 0));
+    const long long lastLine = 10 + universe::kMaxLoadFindings - 1;
+    universe::RecordFinding(theFindings, finding(lastLine + 5, 0));   // later than all: not kept
+    universe::RecordFinding(theFindings, finding(5, 0));              // earlier: the last kept goes
+    universe::RecordFinding(theFindings, finding(lastLine + 9, 0));
+    EXPECT_EQ(theFindings.total, universe::kMaxLoadFindings + 3);
+    ASSERT_EQ(theFindings.count, universe::kMaxLoadFindings);
+    EXPECT_EQ(theFindings.items[0].line, 5);
+    EXPECT_EQ(theFindings.items[universe::kMaxLoadFindings - 1].line, lastLine - 1);
+    EXPECT_EQ(theFindings.firstUnkept.line, lastLine);
 }
 
 // Records that span lines, begin after empty lines and are listed again; the
