@@ -38,17 +38,18 @@ constexpr unsigned kTakesVia = 1u << 6;
 constexpr unsigned kTakesClass = 1u << 7;
 constexpr unsigned kTakesDepth = 1u << 8;
 constexpr unsigned kTakesDoors = 1u << 9;
+constexpr unsigned kTakesOutput = 1u << 10;
 
 // The options that may be given more than once, each adding to a list.
 constexpr unsigned kRepeatable = kTakesAvoid | kTakesVia;
 
 enum OptionCode : int {
     kOptFrom = 256, kOptMaxSize, kOptNested, kOptDot, kOptHelp, kOptVersion,
-    kOptCount, kOptAvoid, kOptVia, kOptClass, kOptDepth, kOptDoors
+    kOptCount, kOptAvoid, kOptVia, kOptClass, kOptDepth, kOptDoors, kOptOutput
 };
 
-constexpr int kOptionCount = 12;
-static_assert(kOptDoors - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
+constexpr int kOptionCount = 13;
+static_assert(kOptOutput - kOptFrom + 1 == kOptionCount, "an option's code less kOptFrom is its row");
 
 const option kLongOptions[] = {
     {"from", required_argument, nullptr, kOptFrom},
@@ -63,6 +64,7 @@ const option kLongOptions[] = {
     {"class", required_argument, nullptr, kOptClass},
     {"depth", required_argument, nullptr, kOptDepth},
     {"doors", required_argument, nullptr, kOptDoors},
+    {"output", required_argument, nullptr, kOptOutput},
     {nullptr, 0, nullptr, 0},
 };
 static_assert(std::size(kLongOptions) == kOptionCount + 1, "one row per option code, then the end row");
@@ -88,6 +90,7 @@ const OptionHelp kOptionHelp[] = {
     {kTakesClass, "C", "list only the ports of class C, 0 to 8", 0},
     {kTakesDepth, "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth},
     {kTakesDoors, "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors},
+    {kTakesOutput, "FILE", "write the merged map to FILE, whole or not at all", 0},
 };
 static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option");
 
@@ -95,7 +98,7 @@ static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option")
 
 constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
 
-enum class CommandKind : std::uint8_t { kPockets, kCourse, kNear, kAround, kSummary, kCheck };
+enum class CommandKind : std::uint8_t { kPockets, kCourse, kNear, kAround, kSummary, kCheck, kMerge, kDiff };
 
 // The operands other than sectors, by the names the usage gives them.
 constexpr const char* kMapOperand = "MAPFILE";
@@ -121,6 +124,10 @@ const Command kCommands[] = {
      "list the sectors within N jumps of SECTOR and what marks each"},
     {"summary", CommandKind::kSummary, kTakesFrom, 1, {"MAPFILE", nullptr, nullptr}, "write the map's figures at a glance"},
     {"check", CommandKind::kCheck, 0, 1, {"MAPFILE", nullptr, nullptr}, "list what is wrong or worth a look in the map file"},
+    // merge takes one to kMaxMergeMaps maps; diff its two maps by these names.
+    {"merge", CommandKind::kMerge, kTakesOutput, 1, {"MAPFILE...", nullptr, nullptr},
+     "merge maps of one universe, named oldest first, into one map file"},
+    {"diff", CommandKind::kDiff, kTakesFrom, 2, {"OLD", "NEW", nullptr}, "list what map NEW says that map OLD did not"},
 };
 
 // The command of a row, run on the request and the loaded map; returns the
@@ -133,6 +140,8 @@ int RunCommand(CommandKind kind, const common::Program& program, const Request& 
         case CommandKind::kAround: return RunAround(program, request, map);
         case CommandKind::kSummary: return RunSummary(program, request, map);
         case CommandKind::kCheck: return RunCheck(program, request, map);
+        case CommandKind::kMerge:
+        case CommandKind::kDiff: break;
     }
     return kStatusNone;
 }
@@ -449,10 +458,12 @@ struct Given {
     int   operandCount;                 // every operand, the command's name included
     char* operands[1 + kMaxOperands];   // the first ones
     char* extra;                        // the first operand past those
+    char* maps[kMaxMergeMaps];          // merge's maps: the operands after the command's name
     int   firstUse[kOptionCount];       // per option row: the place of its first word, 0 when not given
 };
 
 void NoteOperand(Given& given, char* word) {
+    if (given.operandCount >= 1 && given.operandCount <= kMaxMergeMaps) given.maps[given.operandCount - 1] = word;
     if (given.operandCount < 1 + kMaxOperands) {
         given.operands[given.operandCount] = word;
     } else if (given.extra == nullptr) {
@@ -525,6 +536,7 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
             request.portClass = ParseBetween(program, "--class", optarg, 0, universe::kMaxPortClass, "a port class");
             break;
         case kOptDepth: request.depth = ParseBetween(program, "--depth", optarg, 1, kMaxCount, "a whole number"); break;
+        case kOptOutput: request.outputName = optarg; break;
         case kOptHelp: Usage(program, 0);
         case kOptVersion: WriteVersion(program);
         default: OptionError(program, code, word);
@@ -562,6 +574,18 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         UsageError(program, explanation);
     }
     int operands = given.operandCount - 1;
+    if (command->kind == CommandKind::kMerge && operands > kMaxMergeMaps) {
+        BeginError(explanation, command->name);
+        common::AppendText(explanation, ": at most ");
+        common::AppendNumber(explanation, kMaxMergeMaps);
+        common::AppendText(explanation, " maps");
+        UsageError(program, explanation);
+    }
+    if (command->kind == CommandKind::kMerge && operands >= 1) {
+        request.mapCount = operands;
+        for (int i = 0; i < operands; ++i) request.mapNames[i] = given.maps[i];
+        return RunMerge(program, request);
+    }
     if (operands < command->operandCount) {
         BeginError(explanation, command->name);
         common::AppendText(explanation, ": missing ");
@@ -574,6 +598,12 @@ int RunMapProgram(const common::Program& program, int argc, char** argv) {
         common::AppendOperand(explanation,
                               command->operandCount < kMaxOperands ? given.operands[1 + command->operandCount] : given.extra);
         UsageError(program, explanation);
+    }
+    if (command->kind == CommandKind::kDiff) {
+        request.mapCount = 2;
+        request.mapNames[0] = given.operands[1];
+        request.mapNames[1] = given.operands[2];
+        return RunDiff(program, request);
     }
     // The map, near's kind, and sector numbers.
     int sectorOperands = 0;

@@ -30,6 +30,10 @@ constexpr int kDefaultCount = 5;        // near: the sectors listed
 constexpr int kDefaultDepth = 2;        // around: the jumps
 constexpr int kMaxCount = universe::kMaxSector;   // the most --count and --depth may be
 constexpr int kMaxVias = universe::kMaxSector;    // the most --via sectors of one course
+constexpr int kStatusTrouble = 2;    // merge and diff: a map refused, an output not written
+// The most maps one merge reads: each map's sector lines, port entries and
+// notes are kept until the merged map is written, for the conflicts.
+constexpr int kMaxMergeMaps = 64;
 
 // The sectors the command line names, operands and option values alike, each
 // once, in the order first named. Every sector the command line reads goes in
@@ -65,9 +69,12 @@ struct Request {
     int             depth;          // --depth, 1 to kMaxCount
     int             avoidCount;     // --avoid: each sector named once, in the order first named
     int             viaCount;       // --via, in the order given
+    int             mapCount;       // merge and diff: the maps named, oldest first
+    const char*     outputName;     // merge's --output; null for standard output
     NamedSectors    named;          // every sector named, operands and option values
     std::int16_t    avoid[universe::kMaxSector];
     std::int16_t    via[kMaxVias];
+    const char*     mapNames[kMaxMergeMaps];
 };
 
 // Every field its default: no map, no sector, nothing to avoid.
@@ -152,5 +159,18 @@ int RunAround(const common::Program& program, const Request& request, const Load
 
 // The map at a glance, in eight lines. Returns kStatusFound.
 int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map);
+
+// The maps of request.mapNames, oldest first, merged into one map file,
+// written to standard output or whole to request.outputName; each conflict
+// a line on standard error (map_app/merge.cpp). Loads its maps itself.
+// Returns kStatusFound (0) without a conflict, kStatusNone (1) with one,
+// kStatusTrouble (2) when the maps are refused or the file not written.
+int RunMerge(const common::Program& program, const Request& request);
+
+// What the second map of request.mapNames (NEW) says that the first (OLD)
+// did not: the dock, sectors, notes, port entries, pockets and reach from
+// the start (map_app/diff.cpp). Loads its maps itself. Returns kStatusFound
+// (0) when nothing differs and nothing is written, else kStatusNone (1).
+int RunDiff(const common::Program& program, const Request& request);
 
 }  // namespace map_app
