@@ -10,6 +10,7 @@
 #   < FILE          its standard input: a pipe that FILE, a map of the folder, is
 #                   written into (absent: /dev/null)
 #   > LINE ...      its standard output, line by line (">" alone: an empty line)
+#   % LINE ...      a line of its standard output ended by CR LF, as in a map file
 #   ! LINE ...      its standard error, line by line (none: it must be empty)
 #   ? STATUS        its exit status (absent: 0)
 # Any other line (a comment, a blank line) is not read.
@@ -63,6 +64,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     '< '*) input=${line#< } ;;
     '> '*) out+="${line#> }"$'\n' ;;
     '>') out+=$'\n' ;;
+    '% '*) out+="${line#% }"$'\r\n' ;;
     '! '*) err+="${line#! }"$'\n' ;;
     '? '*) status=${line#\? } ;;
   esac
