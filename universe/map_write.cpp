@@ -35,6 +35,9 @@ void AddRightAligned(MapText& text, int value, int width) {
 
 void TakeWrittenRecord(const Sector& read, std::uint8_t badExits, Sector& written) {
     written = read;
+    // The reader fills every slot within the count that it does not flag
+    // with the sector number the line gave.
+    if (badExits == 0) return;
     int kept = 0;
     for (int j = 0; j < read.exitCount; ++j) {
         if ((badExits & (1u << j)) == 0 && IsValidSector(read.exits[j])) written.exits[kept++] = read.exits[j];

@@ -32,7 +32,8 @@ struct ListedSectors {
 // The record of a sector as the file gives it once what its reader warned
 // about is left out: `read` with the exit slots flagged in `badExits` (bit
 // j - 1 for slot j, as MapLines keeps them) and any slot that holds no
-// sector number taken away, the others in order.
+// sector number taken away, the others in order; the slots past the count
+// are not read.
 void TakeWrittenRecord(const Sector& read, std::uint8_t badExits, Sector& written);
 
 // True when two records give the same exits in the same order.

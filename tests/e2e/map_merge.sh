@@ -9,8 +9,9 @@
 #    the file's layout); merge of that output gives the same bytes, and
 #    merge of the map named twice writes what merge of it once writes.
 # 2. --output onto one of its inputs, and --output into a file system that is
-#    full (a file-size limit, and a small tmpfs when run as root), which
-#    leaves the old file whole and nothing beside it.
+#    full (a file-size limit, and a small tmpfs when run as root) or a folder
+#    it may not write in (when not root), which leaves the old file whole and
+#    nothing beside it.
 set -u
 map=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 trails=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -124,7 +125,7 @@ chmod 644 old.dat
 big=$(find "${folders[@]}" -name '*.dat' -size +20k | head -n 1)
 FullCheck() {   # FOLDER: where the output goes
   local folder=$1
-  cp old.dat "$folder/out.dat"
+  [ -w "$folder" ] && cp old.dat "$folder/out.dat"
   cp "$folder/out.dat" keep.dat
   ls "$folder" > before.list
   "$map" merge --output "$folder/out.dat" "$big" 2> full.err
@@ -143,6 +144,14 @@ mkdir limited
 # left SIGXFSZ at.
 (ulimit -f 16; FullCheck limited)
 (trap '' XFSZ; ulimit -f 16; FullCheck limited)
+# A folder the merge may not write in (root may write anywhere).
+if [ "$(id -u)" != 0 ]; then
+  mkdir shut
+  cp old.dat shut/out.dat
+  chmod 555 shut
+  FullCheck shut
+  chmod 755 shut
+fi
 if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=16k tmpfs small 2> /dev/null; then
   mounted=$scratch/small
   FullCheck small
