@@ -11,7 +11,8 @@
 # 2. --output onto one of its inputs, and --output into a file system that is
 #    full (a file-size limit, and a small tmpfs when run as root) or a folder
 #    it may not write in (when not root), which leaves the old file whole and
-#    nothing beside it.
+#    nothing beside it; and a break while the new file is flushed (where
+#    strace can hold the flush).
 set -u
 map=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 trails=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -158,5 +159,27 @@ if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=16k tmpfs small 2
   umount small && mounted=""
 else
   echo "not root or no tmpfs: the small file system is not tried"
+fi
+
+# A break while the new file is flushed (strace holds the flush for 1.5 s):
+# the program ends by the signal, the old file whole, no new file beside it.
+if strace -o /dev/null -e inject=fsync:delay_enter=1 true 2> /dev/null; then
+  mkdir broken
+  cp old.dat broken/out.dat
+  ls broken > before.list
+  (sleep 0.5; kill -INT "$(cat merge.pid)") &
+  strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1500000 \
+    bash -c 'echo $$ > merge.pid; exec "$0" "$@"' "$map" merge --output broken/out.dat "$big" 2> broken.err
+  status=$?
+  wait
+  ls broken > after.list
+  if [ "$status" != 130 ] || ! cmp -s old.dat broken/out.dat || ! cmp -s before.list after.list; then
+    echo "merge --output broken off while it flushes: status $status"
+    cat broken.err
+    diff before.list after.list
+    failed=1
+  fi
+else
+  echo "no strace that holds a call: the break while the file is flushed is not tried"
 fi
 exit $failed
