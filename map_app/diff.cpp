@@ -18,27 +18,11 @@ namespace {
 
 using universe::kMaxSector;
 
-LoadedMap theOld;
-LoadedMap theNew;
-LineBuffer theLine;
-graph::Dominators theDominators;
-graph::PocketList theList;
-
-// A map's sectors as diff compares them: the written record of each listed
-// sector, and which of them record an exit.
-struct ComparedSectors {
-    bool             explored[kMaxSector + 1];
-    universe::Sector records[kMaxSector + 1];
-};
-ComparedSectors theOldSectors;
-ComparedSectors theNewSectors;
 
 // A map's port entries by sector: the last its list gives; 0 when none.
 struct PortsBySector {
     std::int16_t entry[kMaxSector + 1];   // the slot of the port list
 };
-PortsBySector theOldPorts;
-PortsBySector theNewPorts;
 
 // The pockets behind one door that `pockets` lists by default, by door: their
 // sizes, 0 for none; and the reach from the start.
@@ -47,18 +31,30 @@ struct PocketSizes {
     std::int16_t reach;
     std::int16_t size[kMaxSector + 1];
 };
-PocketSizes theOldPockets;
-PocketSizes theNewPockets;
+// One map of the two, and what diff gathers from it.
+struct DiffSide {
+    LoadedMap       map;
+    PortsBySector   ports;
+    PocketSizes     pockets;
+};
 
-void CompareForm(const LoadedMap& map, ComparedSectors& sectors) {
-    for (int s = 1; s <= kMaxSector; ++s) {
-        if (map.lines.sectors[s] == 0) {
-            sectors.explored[s] = false;
-            continue;
-        }
-        universe::TakeWrittenRecord(map.universe.sectors[s], map.lines.badExits[s], sectors.records[s]);
-        sectors.explored[s] = sectors.records[s].exitCount > 0;
-    }
+// The two maps, and the scratch tables of the pockets.
+struct DiffWork {
+    LineBuffer        line;
+    DiffSide          old;
+    DiffSide          now;
+    graph::Dominators dominators;
+    graph::PocketList list;
+};
+
+DiffWork theWork;
+
+// Sector s as diff compares it: the record as written, with the exits its
+// reader warned about left out; returns true when it records an exit.
+bool Explored(const LoadedMap& map, int s, universe::Sector& record) {
+    if (map.lines.sectors[s] == 0) return false;
+    universe::TakeWrittenRecord(map.universe.sectors[s], map.lines.badExits[s], record);
+    return record.exitCount > 0;
 }
 
 void GatherPorts(const LoadedMap& map, PortsBySector& ports) {
@@ -68,13 +64,18 @@ void GatherPorts(const LoadedMap& map, PortsBySector& ports) {
     }
 }
 
-void GatherPockets(const LoadedMap& map, std::int16_t from, PocketSizes& pockets) {
-    pockets.start = graph::ChooseStart(map.universe.dockSector, from);
-    graph::ComputeDominators(map.graph, pockets.start, theDominators);
-    graph::ListPockets(map.graph, theDominators, kDefaultDoors, kDefaultMaxSize, false, theList);
+// Loads the map `name` and gathers what diff compares of it.
+void GatherSide(const common::Program& program, const char* name, std::int16_t from, DiffSide& side,
+                graph::Dominators& dominators, graph::PocketList& list) {
+    LoadMap(program, name, side.map);
+    GatherPorts(side.map, side.ports);
+    PocketSizes& pockets = side.pockets;
+    pockets.start = graph::ChooseStart(side.map.universe.dockSector, from);
+    graph::ComputeDominators(side.map.graph, pockets.start, dominators);
+    graph::ListPockets(side.map.graph, dominators, kDefaultDoors, kDefaultMaxSize, false, list);
     for (std::int16_t& size : pockets.size) size = 0;
-    for (int i = 0; i < theList.count; ++i) pockets.size[theList.pockets[i].first] = theList.pockets[i].size;
-    pockets.reach = theDominators.reachableCount;
+    for (int i = 0; i < list.count; ++i) pockets.size[list.pockets[i].first] = list.pockets[i].size;
+    pockets.reach = dominators.reachableCount;
 }
 
 // What diff writes: lines, counted so that the status tells whether any was.
@@ -120,19 +121,21 @@ void SectorLine(DiffOutput& out, const char* sign, int s, const universe::Sector
     End(out);
 }
 
-void Sectors(DiffOutput& out, const ComparedSectors& old, const ComparedSectors& now) {
+void Sectors(DiffOutput& out, const LoadedMap& old, const LoadedMap& now) {
+    universe::Sector a {};
+    universe::Sector b {};
     for (int s = 1; s <= kMaxSector; ++s) {
-        if (!old.explored[s] && !now.explored[s]) continue;
-        if (!old.explored[s]) {
-            SectorLine(out, "+", s, now.records[s]);
+        const bool before = Explored(old, s, a);
+        const bool after = Explored(now, s, b);
+        if (!before && !after) continue;
+        if (!before) {
+            SectorLine(out, "+", s, b);
             continue;
         }
-        if (!now.explored[s]) {
-            SectorLine(out, "-", s, old.records[s]);
+        if (!after) {
+            SectorLine(out, "-", s, a);
             continue;
         }
-        const universe::Sector& a = old.records[s];
-        const universe::Sector& b = now.records[s];
         const bool exits = !universe::SameExits(a, b);
         const bool portClass = a.portClass != b.portClass;
         if (!exits && !portClass) continue;
@@ -202,12 +205,12 @@ void Figures(DiffOutput& out, const universe::PortEntry& entry) {
     }
 }
 
-void Ports(DiffOutput& out) {
-    const universe::PortEntry* oldItems = theOld.universe.ports.items;
-    const universe::PortEntry* newItems = theNew.universe.ports.items;
+void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
+    const universe::PortEntry* oldItems = old.map.universe.ports.items;
+    const universe::PortEntry* newItems = now.map.universe.ports.items;
     for (int s = 1; s <= kMaxSector; ++s) {
-        const int a = theOldPorts.entry[s];
-        const int b = theNewPorts.entry[s];
+        const int a = old.ports.entry[s];
+        const int b = now.ports.entry[s];
         if (a == 0 && b == 0) continue;
         if (a != 0 && b != 0 && std::memcmp(oldItems[a].figures, newItems[b].figures, sizeof oldItems[a].figures) == 0) {
             continue;
@@ -263,18 +266,13 @@ void Pockets(DiffOutput& out, const PocketSizes& old, const PocketSizes& now) {
 }  // namespace
 
 int RunDiff(const common::Program& program, const Request& request) {
-    LoadMap(program, request.mapNames[0], theOld);
-    LoadMap(program, request.mapNames[1], theNew);
-    CompareForm(theOld, theOldSectors);
-    CompareForm(theNew, theNewSectors);
-    GatherPorts(theOld, theOldPorts);
-    GatherPorts(theNew, theNewPorts);
-    GatherPockets(theOld, request.from, theOldPockets);
-    GatherPockets(theNew, request.from, theNewPockets);
+    DiffWork& work = theWork;
+    GatherSide(program, request.mapNames[0], request.from, work.old, work.dominators, work.list);
+    GatherSide(program, request.mapNames[1], request.from, work.now, work.dominators, work.list);
 
-    DiffOutput out {program, theLine, 0};
-    const std::int16_t oldDock = theOld.universe.dockSector;
-    const std::int16_t newDock = theNew.universe.dockSector;
+    DiffOutput out {program, work.line, 0};
+    const std::int16_t oldDock = work.old.map.universe.dockSector;
+    const std::int16_t newDock = work.now.map.universe.dockSector;
     if (oldDock != newDock) {
         Text(out, "dock: ");
         Number(out, oldDock);
@@ -282,11 +280,11 @@ int RunDiff(const common::Program& program, const Request& request) {
         Number(out, newDock);
         End(out);
     }
-    Sectors(out, theOldSectors, theNewSectors);
-    Notes(out, "+", theNew, theOld);
-    Notes(out, "-", theOld, theNew);
-    Ports(out);
-    Pockets(out, theOldPockets, theNewPockets);
+    Sectors(out, work.old.map, work.now.map);
+    Notes(out, "+", work.now.map, work.old.map);
+    Notes(out, "-", work.old.map, work.now.map);
+    Ports(out, work.old, work.now);
+    Pockets(out, work.old.pockets, work.now.pockets);
     common::FlushOutput(program);
     return out.lines > 0 ? kStatusNone : kStatusFound;
 }

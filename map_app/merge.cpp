@@ -55,9 +55,17 @@ constexpr int kMostSectorLines = kMaxMergeMaps * kMaxSector;
 constexpr int kMostPortLines = kMaxMergeMaps * universe::kMaxPorts;
 constexpr int kMostNotes = kMaxMergeMaps * universe::kMaxNotes;
 
-// What the merge keeps of the maps read so far. The tables fill from the
-// front, so that a merge of few maps touches little of them.
+// What the merge keeps of the maps read so far, the map being read, and the
+// map it writes. The tables fill from the front, so that a merge of few maps
+// touches little of them.
 struct MergeWork {
+    universe::Universe read;           // the map being read
+    universe::MapLines readLines;
+    universe::Universe merged;         // the map written
+    universe::ListedSectors listed;
+    universe::MapText  text;
+    common::Message    explanation;
+    std::int32_t       chain[kMaxMergeMaps];   // the lines of one sector (or port), newest first
     std::int16_t       dock;            // 0 while no map names one
     std::uint8_t       dockMap;
     universe::MapLine  dockLine;
@@ -73,12 +81,6 @@ struct MergeWork {
 };
 
 MergeWork theWork;
-universe::Universe theRead;     // the map being read
-universe::MapLines theReadLines;
-universe::Universe theMerged;   // the map written
-universe::ListedSectors theListed;
-universe::MapText theText;
-common::Message theExplanation;
 
 void ClearWork(MergeWork& work) {
     work.dock = 0;
@@ -107,8 +109,8 @@ void AppendPlace(common::Message& message, const Request& request, int map, univ
 // Keeps what the merge needs of map `map`, just read; returns false when its
 // dock differs from the one already known, having said so.
 bool TakeMap(const common::Program& program, const Request& request, int map, MergeWork& work) {
-    const universe::Universe& read = theRead;
-    const universe::MapLines& lines = theReadLines;
+    const universe::Universe& read = work.read;
+    const universe::MapLines& lines = work.readLines;
     const auto mapIndex = static_cast<std::uint8_t>(map);
     if (read.dockSector != 0) {
         if (work.dock == 0) {
@@ -116,7 +118,7 @@ bool TakeMap(const common::Program& program, const Request& request, int map, Me
             work.dockMap = mapIndex;
             work.dockLine = lines.dock;
         } else if (work.dock != read.dockSector) {
-            common::Message& explanation = theExplanation;
+            common::Message& explanation = work.explanation;
             common::ClearMessage(explanation);
             AppendPlace(explanation, request, work.dockMap, work.dockLine);
             common::AppendText(explanation, ": dock ");
@@ -195,10 +197,9 @@ void AppendKept(common::Message& message, const Request& request, int map) {
 
 // "a.dat:40: sector 35: exits 12 36, but b.dat:38 gives 12 36 90 (b.dat kept)"
 void TellSectorConflict(const common::Program& program, const Request& request, int s, const SectorLine& older,
-                        const SectorLine& kept) {
+                        const SectorLine& kept, common::Message& explanation) {
     const bool exits = !universe::SameExits(older.record, kept.record);
     const bool portClass = older.record.portClass != kept.record.portClass;
-    common::Message& explanation = theExplanation;
     common::ClearMessage(explanation);
     AppendPlace(explanation, request, older.map, older.line);
     common::AppendText(explanation, ": sector ");
@@ -227,8 +228,7 @@ void TellSectorConflict(const common::Program& program, const Request& request, 
 
 // "a.dat:12: port 13: 150 -40 90, but b.dat:9 gives 160 -40 90 (b.dat kept)"
 void TellPortConflict(const common::Program& program, const Request& request, int s, const PortLine& older,
-                      const PortLine& kept) {
-    common::Message& explanation = theExplanation;
+                      const PortLine& kept, common::Message& explanation) {
     common::ClearMessage(explanation);
     AppendPlace(explanation, request, older.map, older.line);
     common::AppendText(explanation, ": port ");
@@ -247,37 +247,35 @@ bool SameFigures(const PortLine& a, const PortLine& b) {
     return a.figures[0] == b.figures[0] && a.figures[1] == b.figures[1] && a.figures[2] == b.figures[2];
 }
 
-// The lines of one sector (or port), oldest first.
-std::int32_t theChain[kMaxMergeMaps];
-
-// Fills theMerged and theListed from the work, telling each conflict;
-// returns the number of conflicts.
-int MergeTables(const common::Program& program, const Request& request, const MergeWork& work) {
-    universe::Universe& merged = theMerged;
+// Fills the merged map and its listed sectors from what was kept, telling
+// each conflict; returns the number of conflicts.
+int MergeTables(const common::Program& program, const Request& request, MergeWork& work) {
+    universe::Universe& merged = work.merged;
+    std::int32_t (&chain)[kMaxMergeMaps] = work.chain;
     universe::ResetUniverse(merged);
     merged.dockSector = work.dock;
     merged.notes.count = static_cast<std::uint8_t>(work.noteCount);
     for (int k = 0; k < work.noteCount; ++k) merged.notes.items[k + 1] = work.notes[k].note;
     int conflicts = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
-        theListed.listed[s] = work.newestSectorLine[s] != kNone;
-        if (!theListed.listed[s]) continue;
+        work.listed.listed[s] = work.newestSectorLine[s] != kNone;
+        if (!work.listed.listed[s]) continue;
         int count = 0;
         std::int32_t kept = kNone;
         for (std::int32_t at = work.newestSectorLine[s]; at != kNone; at = work.sectorLines[at].older) {
-            theChain[count++] = at;
+            chain[count++] = at;
             if (kept == kNone && work.sectorLines[at].record.exitCount > 0) kept = at;
         }
         if (kept == kNone) kept = work.newestSectorLine[s];
         const SectorLine& keptLine = work.sectorLines[kept];
         merged.sectors[s] = keptLine.record;
         for (int i = count - 1; i >= 0; --i) {
-            const SectorLine& line = work.sectorLines[theChain[i]];
-            if (theChain[i] == kept || line.record.exitCount == 0) continue;
+            const SectorLine& line = work.sectorLines[chain[i]];
+            if (chain[i] == kept || line.record.exitCount == 0) continue;
             if (universe::SameExits(line.record, keptLine.record) && line.record.portClass == keptLine.record.portClass) {
                 continue;
             }
-            TellSectorConflict(program, request, s, line, keptLine);
+            TellSectorConflict(program, request, s, line, keptLine, work.explanation);
             ++conflicts;
         }
     }
@@ -290,12 +288,12 @@ int MergeTables(const common::Program& program, const Request& request, const Me
         for (int f = 0; f < 3; ++f) entry.figures[f] = keptLine.figures[f];
         int count = 0;
         for (std::int32_t at = work.portLines[kept].older; at != kNone; at = work.portLines[at].older) {
-            theChain[count++] = at;
+            chain[count++] = at;
         }
         for (int i = count - 1; i >= 0; --i) {
-            const PortLine& line = work.portLines[theChain[i]];
+            const PortLine& line = work.portLines[chain[i]];
             if (SameFigures(line, keptLine)) continue;
-            TellPortConflict(program, request, s, line, keptLine);
+            TellPortConflict(program, request, s, line, keptLine, work.explanation);
             ++conflicts;
         }
     }
@@ -303,9 +301,8 @@ int MergeTables(const common::Program& program, const Request& request, const Me
 }
 
 // "25 different notes in all, more than the 20 a map holds: nothing written"
-bool Refused(const common::Program& program, int count, int most, const char* what) {
+bool Refused(const common::Program& program, int count, int most, const char* what, common::Message& explanation) {
     if (count <= most) return false;
-    common::Message& explanation = theExplanation;
     common::ClearMessage(explanation);
     common::AppendNumber(explanation, count);
     common::AppendText(explanation, what);
@@ -315,7 +312,8 @@ bool Refused(const common::Program& program, int count, int most, const char* wh
     return true;
 }
 
-int WriteOutput(const common::Program& program, const Request& request, const universe::MapText& text) {
+int WriteOutput(const common::Program& program, const Request& request, const universe::MapText& text,
+                common::Message& explanation) {
     if (request.outputName == nullptr) {
         common::WriteChars(program, text.bytes, text.length);
         common::FlushOutput(program);
@@ -325,7 +323,6 @@ int WriteOutput(const common::Program& program, const Request& request, const un
     platform::WholeFileStep step = platform::WholeFileStep::kNone;
     const int err = platform::WriteWholeFile(request.outputName, text.bytes, text.length, step);
     if (err == 0) return 0;
-    common::Message& explanation = theExplanation;
     common::ClearMessage(explanation);
     common::AppendText(explanation, "cannot write ");
     common::AppendFileName(explanation, request.outputName);
@@ -343,21 +340,23 @@ int RunMerge(const common::Program& program, const Request& request) {
     ClearWork(work);
     for (int map = 0; map < request.mapCount; ++map) {
         const char* name = request.mapNames[map];
-        universe::ResetUniverse(theRead);
-        theReadLines.findings = nullptr;
+        universe::ResetUniverse(work.read);
+        work.readLines.findings = nullptr;
         universe::LoadDataFile(program, name,
                                IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
                                                          : universe::NameOrigin::kCommandLine,
-                               theRead, theReadLines);
+                               work.read, work.readLines);
         if (!TakeMap(program, request, map, work)) return kStatusTrouble;
     }
-    if (Refused(program, work.noteCount, universe::kMaxNotes, " different notes in all, more than the ") ||
-        Refused(program, work.portSectors, universe::kMaxPorts, " port entries in all, more than the ")) {
+    if (Refused(program, work.noteCount, universe::kMaxNotes, " different notes in all, more than the ",
+                work.explanation) ||
+        Refused(program, work.portSectors, universe::kMaxPorts, " port entries in all, more than the ",
+                work.explanation)) {
         return kStatusTrouble;
     }
     const int conflicts = MergeTables(program, request, work);
-    universe::WriteMapText(theMerged, theListed, theText);
-    const int status = WriteOutput(program, request, theText);
+    universe::WriteMapText(work.merged, work.listed, work.text);
+    const int status = WriteOutput(program, request, work.text, work.explanation);
     if (status != 0) return status;
     return conflicts > 0 ? kStatusNone : kStatusFound;
 }
