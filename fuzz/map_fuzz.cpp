@@ -50,11 +50,6 @@ bool Load(const std::uint8_t* data, std::size_t size, const common::Program& pro
     return completed;
 }
 
-bool SameNote(const universe::Note& a, const universe::Note& b) {
-    return a.sector == b.sector && a.text.length == b.text.length &&
-           std::memcmp(a.text.chars, b.text.chars, a.text.length) == 0;
-}
-
 // The loaded map as merge writes it alone (its notes read whole, its exits
 // that hold a sector number), written and read back by zenthoria-map's
 // check: the same records, and no finding of the load.
@@ -87,7 +82,9 @@ void CheckWrittenMap(const universe::Universe& loaded, const universe::MapLines&
     const universe::Universe& back = theReadBack;
     fuzz::Require(back.dockSector == written.dockSector);
     fuzz::Require(back.notes.count == written.notes.count);
-    for (int i = 1; i <= written.notes.count; ++i) fuzz::Require(SameNote(back.notes.items[i], written.notes.items[i]));
+    for (int i = 1; i <= written.notes.count; ++i) {
+        fuzz::Require(universe::SameNote(back.notes.items[i], written.notes.items[i]));
+    }
     fuzz::Require(back.ports.count == written.ports.count);
     for (int i = 1; i <= written.ports.count; ++i) {
         fuzz::Require(std::memcmp(&back.ports.items[i], &written.ports.items[i], sizeof back.ports.items[i]) == 0);

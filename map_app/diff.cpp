@@ -159,24 +159,20 @@ void Sectors(DiffOutput& out, const LoadedMap& old, const LoadedMap& now) {
     }
 }
 
-bool SameNote(const universe::Note& a, const universe::Note& b) {
-    return a.sector == b.sector && a.text.length == b.text.length &&
-           std::memcmp(a.text.chars, b.text.chars, a.text.length) == 0;
-}
-
 // True when note slot `slot` of `map` holds a note read whole and is the
 // first of its kind there.
 bool FirstOfItsKind(const LoadedMap& map, int slot) {
     if (map.lines.notes[slot] == 0) return false;
     for (int i = 1; i < slot; ++i) {
-        if (map.lines.notes[i] != 0 && SameNote(map.universe.notes.items[i], map.universe.notes.items[slot])) return false;
+        const universe::NoteList& notes = map.universe.notes;
+        if (map.lines.notes[i] != 0 && universe::SameNote(notes.items[i], notes.items[slot])) return false;
     }
     return true;
 }
 
 bool HoldsNote(const LoadedMap& map, const universe::Note& note) {
     for (int i = 1; i <= map.universe.notes.count; ++i) {
-        if (map.lines.notes[i] != 0 && SameNote(map.universe.notes.items[i], note)) return true;
+        if (map.lines.notes[i] != 0 && universe::SameNote(map.universe.notes.items[i], note)) return true;
     }
     return false;
 }
@@ -212,9 +208,9 @@ void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
         const int a = old.ports.entry[s];
         const int b = now.ports.entry[s];
         if (a == 0 && b == 0) continue;
-        if (a != 0 && b != 0 && std::memcmp(oldItems[a].figures, newItems[b].figures, sizeof oldItems[a].figures) == 0) {
-            continue;
-        }
+        const bool same = a != 0 && b != 0 &&
+                          std::memcmp(oldItems[a].figures, newItems[b].figures, sizeof oldItems[a].figures) == 0;
+        if (same) continue;
         Text(out, a == 0 ? "+ port " : b == 0 ? "- port " : "~ port ");
         Number(out, s);
         Text(out, ": ");

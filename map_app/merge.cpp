@@ -47,10 +47,6 @@ struct PortLine {
     std::uint8_t       map;
 };
 
-struct MergedNote {
-    universe::Note     note;
-};
-
 constexpr int kMostSectorLines = kMaxMergeMaps * kMaxSector;
 constexpr int kMostPortLines = kMaxMergeMaps * universe::kMaxPorts;
 constexpr int kMostNotes = kMaxMergeMaps * universe::kMaxNotes;
@@ -75,7 +71,7 @@ struct MergeWork {
     int                noteCount;       // different notes
     int                sectorLineCount;
     int                portLineCount;
-    MergedNote         notes[kMostNotes];
+    universe::Note     notes[kMostNotes];   // the different notes, in the order first met
     SectorLine         sectorLines[kMostSectorLines];
     PortLine           portLines[kMostPortLines];
 };
@@ -92,11 +88,6 @@ void ClearWork(MergeWork& work) {
     work.noteCount = 0;
     work.sectorLineCount = 0;
     work.portLineCount = 0;
-}
-
-bool SameNote(const universe::Note& a, const universe::Note& b) {
-    return a.sector == b.sector && a.text.length == b.text.length &&
-           std::memcmp(a.text.chars, b.text.chars, a.text.length) == 0;
 }
 
 // "a.dat:40"
@@ -136,8 +127,8 @@ bool TakeMap(const common::Program& program, const Request& request, int map, Me
         if (lines.notes[i] == 0) continue;   // a note line without a sector number
         const universe::Note& note = read.notes.items[i];
         bool known = false;
-        for (int k = 0; k < work.noteCount && !known; ++k) known = SameNote(work.notes[k].note, note);
-        if (!known) work.notes[work.noteCount++].note = note;
+        for (int k = 0; k < work.noteCount && !known; ++k) known = universe::SameNote(work.notes[k], note);
+        if (!known) work.notes[work.noteCount++] = note;
     }
     for (int i = 1; i <= read.ports.count; ++i) {
         const universe::PortEntry& entry = read.ports.items[i];
@@ -255,7 +246,7 @@ int MergeTables(const common::Program& program, const Request& request, MergeWor
     universe::ResetUniverse(merged);
     merged.dockSector = work.dock;
     merged.notes.count = static_cast<std::uint8_t>(work.noteCount);
-    for (int k = 0; k < work.noteCount; ++k) merged.notes.items[k + 1] = work.notes[k].note;
+    for (int k = 0; k < work.noteCount; ++k) merged.notes.items[k + 1] = work.notes[k];
     int conflicts = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
         work.listed.listed[s] = work.newestSectorLine[s] != kNone;
@@ -272,9 +263,9 @@ int MergeTables(const common::Program& program, const Request& request, MergeWor
         for (int i = count - 1; i >= 0; --i) {
             const SectorLine& line = work.sectorLines[chain[i]];
             if (chain[i] == kept || line.record.exitCount == 0) continue;
-            if (universe::SameExits(line.record, keptLine.record) && line.record.portClass == keptLine.record.portClass) {
-                continue;
-            }
+            const bool same = universe::SameExits(line.record, keptLine.record) &&
+                              line.record.portClass == keptLine.record.portClass;
+            if (same) continue;
             TellSectorConflict(program, request, s, line, keptLine, work.explanation);
             ++conflicts;
         }

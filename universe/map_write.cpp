@@ -54,6 +54,11 @@ bool SameExits(const Sector& a, const Sector& b) {
     return true;
 }
 
+bool SameNote(const Note& a, const Note& b) {
+    return a.sector == b.sector && a.text.length == b.text.length &&
+           std::memcmp(a.text.chars, b.text.chars, a.text.length) == 0;
+}
+
 void WriteMapText(const Universe& map, const ListedSectors& sectors, MapText& text) {
     static_assert(sizeof "Dock sector:" - 1 == kDockLabelLength, "the dock label fills the label's columns");
     static_assert(kNoteTextColumn == kNoteNumberColumns + 2, "one separator column between a note's sector and text");

@@ -39,6 +39,10 @@ void TakeWrittenRecord(const Sector& read, std::uint8_t badExits, Sector& writte
 // True when two records give the same exits in the same order.
 bool SameExits(const Sector& a, const Sector& b);
 
+// True when two notes name the same sector with the same text: one note,
+// however many times a map or maps give it.
+bool SameNote(const Note& a, const Note& b);
+
 // Writes `map` into `text`: its dock; its notes 1 to count, each with the
 // sector right-aligned in columns 1 to 5, a blank and the text; its port
 // entries 1 to count in their order; and for each listed sector, ascending,

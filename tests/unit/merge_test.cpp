@@ -83,7 +83,9 @@ void WriteText(PlainMap& map, Rng& rng) {
     End();
     std::vector<int> order;
     for (const auto& [s, record] : map.sectors) order.push_back(s);
-    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+    for (std::size_t i = order.size(); i > 1; --i) {
+        std::swap(order[i - 1], order[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+    }
     for (int s : order) {
         Record& record = map.sectors[s];
         record.line = line + 1;
@@ -164,7 +166,9 @@ PlainMerge MergePlainly(const std::vector<PlainMap>& maps) {
     for (const PlainMap& map : maps) {
         if (map.dock != 0) merged.dock = map.dock;
         for (const NoteRow& note : map.notes) {
-            if (std::find(merged.notes.begin(), merged.notes.end(), note) == merged.notes.end()) merged.notes.push_back(note);
+            if (std::find(merged.notes.begin(), merged.notes.end(), note) == merged.notes.end()) {
+                merged.notes.push_back(note);
+            }
         }
     }
     for (int s = 1; s <= universe::kMaxSector; ++s) {
@@ -381,7 +385,8 @@ std::map<int, int> PocketsPlainly(const PlainMap& map, int start, int& reach) {
         std::vector<bool> pocket(universe::kMaxSector + 1, false);
         int size = 0;
         for (int x = 1; x <= universe::kMaxSector; ++x) {
-            pocket[static_cast<std::size_t>(x)] = x != d && all[static_cast<std::size_t>(x)] && !rest[static_cast<std::size_t>(x)];
+            const auto at = static_cast<std::size_t>(x);
+            pocket[at] = x != d && all[at] && !rest[at];
             size += pocket[static_cast<std::size_t>(x)] ? 1 : 0;
         }
         if (size >= 1 && size <= map_app::kDefaultMaxSize) behind[d] = pocket;
@@ -453,7 +458,9 @@ std::string DiffPlainly(const PlainMap& old, const PlainMap& now, int from) {
         const std::string head = " port " + std::to_string(s) + ": ";
         if (b && !a) out += "+" + head + newPorts.at(s) + "\n";
         if (a && !b) out += "-" + head + oldPorts.at(s) + "\n";
-        if (a && b && oldPorts.at(s) != newPorts.at(s)) out += "~" + head + oldPorts.at(s) + " -> " + newPorts.at(s) + "\n";
+        if (a && b && oldPorts.at(s) != newPorts.at(s)) {
+            out += "~" + head + oldPorts.at(s) + " -> " + newPorts.at(s) + "\n";
+        }
     }
     const int oldStart = from != 0 ? from : old.dock != 0 ? old.dock : 1;
     const int newStart = from != 0 ? from : now.dock != 0 ? now.dock : 1;
