@@ -310,9 +310,7 @@ int WriteOutput(const common::Program& program, const Request& request, const un
         common::FlushOutput(program);
         return 0;
     }
-    // Which step failed is not told: whichever it was, the file is as it was.
-    platform::WholeFileStep step = platform::WholeFileStep::kNone;
-    const int err = platform::WriteWholeFile(request.outputName, text.bytes, text.length, step);
+    const int err = platform::WriteWholeFile(request.outputName, text.bytes, text.length);
     if (err == 0) return 0;
     common::ClearMessage(explanation);
     common::AppendText(explanation, "cannot write ");

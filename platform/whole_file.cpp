@@ -73,24 +73,20 @@ bool HeldSignalPending() {
 }
 
 // Writes, flushes and renames the new file `fd`; returns 0 or an errno.
-int FillAndPlace(int fd, const char* name, const char* bytes, std::size_t count, mode_t mode, WholeFileStep& step) {
-    step = WholeFileStep::kWrite;
+int FillAndPlace(int fd, const char* name, const char* bytes, std::size_t count, mode_t mode) {
     if (fchmod(fd, mode) != 0) return errno;
     int err = WriteAllTo(fd, bytes, count);
     if (err != 0) return err;
-    step = WholeFileStep::kFlush;
     if (fsync(fd) != 0) return errno;
     // A break that came meanwhile leaves the file as it was.
     if (HeldSignalPending()) return EINTR;
-    step = WholeFileStep::kRename;
     if (rename(newName, name) != 0) return errno;
     return 0;
 }
 
 }  // namespace
 
-int WriteWholeFile(const char* name, const char* bytes, std::size_t count, WholeFileStep& step) {
-    step = WholeFileStep::kCreate;
+int WriteWholeFile(const char* name, const char* bytes, std::size_t count) {
     const std::size_t nameLength = std::strlen(name);
     if (nameLength + sizeof kNewEnding > sizeof newName) return ENAMETOOLONG;
     std::memcpy(newName, name, nameLength);
@@ -114,7 +110,7 @@ int WriteWholeFile(const char* name, const char* bytes, std::size_t count, Whole
     if (fd < 0) {
         err = errno;
     } else {
-        err = FillAndPlace(fd, name, bytes, count, mode, step);
+        err = FillAndPlace(fd, name, bytes, count, mode);
         close(fd);
         if (err != 0) {
             unlink(newName);
@@ -125,7 +121,6 @@ int WriteWholeFile(const char* name, const char* bytes, std::size_t count, Whole
                 fsync(folder);
                 close(folder);
             }
-            step = WholeFileStep::kNone;
         }
     }
     sigaction(SIGXFSZ, &sizeLimit, nullptr);
