@@ -20,6 +20,9 @@
 #    work it takes on this map: a round trip between the farthest pair past
 #    avoided sectors, every dead end and every port near a sector, the sectors
 #    around one as lines and as a picture, and the map's figures.
+# 8. merge and diff of two maximal maps of one universe, the second with a
+#    tenth of its sectors left out, against the floor reading both files and
+#    writing the same bytes.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -135,3 +138,21 @@ around|around --depth 3 $work/maximal.dat 1
 around-dot|around --dot $work/maximal.dat 1
 summary|summary $work/maximal.dat
 EOF
+
+echo
+echo "== merge and diff of two maximal maps against the floor reading both and writing the same bytes"
+# The second map leaves out every tenth sector line.
+awk '/^Sector data starts here/ {marker = NR} !marker || NR == marker || (NR - marker) % 10 != 0' \
+  "$work/maximal.dat" > "$work/tenth-out.dat"
+"$build/zenthoria-map" merge "$work/maximal.dat" "$work/tenth-out.dat" > "$work/merged"
+diff_status=0
+"$build/zenthoria-map" diff "$work/maximal.dat" "$work/tenth-out.dat" > "$work/diffed" || diff_status=$?
+for result in merged diffed; do
+  "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/$result" < "$work/no-input" | cmp - "$work/$result"
+done
+echo "-- merge: $(wc -c < "$work/merged") bytes; the tenth-out map $(wc -c < "$work/tenth-out.dat") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" merge "$work/maximal.dat" "$work/tenth-out.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/merged"
+echo "-- diff: $(wc -l < "$work/diffed") lines, $(wc -c < "$work/diffed") bytes, exit status $diff_status"
+"$build/zenthoria-runclock" --status "$diff_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" diff "$work/maximal.dat" "$work/tenth-out.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/diffed"

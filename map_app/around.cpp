@@ -2,6 +2,7 @@
 // what marks each, as lines or as a picture.
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
 

@@ -2,6 +2,7 @@
 // sectors and its ways in and out, then the count; or the pockets picture.
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
 

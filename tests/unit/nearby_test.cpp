@@ -22,6 +22,7 @@
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "graph/routes.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "tests/unit/map_loading.h"
 #include "tests/programs.h"
