@@ -1,12 +1,12 @@
 // The sector table as a graph of exits: what is reachable from a start, the
-// dominator tree over it, the pockets behind one door and behind two,
-// shortest courses, and the Graphviz picture of pockets. Reads only the sector table; every table is
-// fixed-size and filled through a caller's reference.
+// dominator tree over it, the pockets behind one door and behind two, and
+// shortest courses. Reads only the sector table; every table is fixed-size
+// and filled through a caller's reference. How pockets are drawn lives in
+// picture/, which uses this folder.
 #pragma once
 
 #include <cstdint>
 
-#include "common/program.h"
 #include "universe/universe.h"
 
 namespace graph {
@@ -220,16 +220,5 @@ struct Course {
 };
 
 bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, Course& course);
-
-// Writes, through the console output with LF line ends, a Graphviz digraph of
-// the pockets of `list`, of one door or two: a title naming `mapName`, the
-// start and the count; each pocket a box labelled as its line of the listing
-// begins, below its doors, the boxes nested as the pockets are and packed in
-// rows; each sector drawn once, in one box, and each box naming its sectors
-// drawn in another; the exits inside the pockets, the ways in and out as
-// short stubs, on each door its entries not drawn, and a legend. Each node is
-// declared once, before the first edge; the order is fixed.
-void WritePocketsDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
-                     const ExitGraph& graph, const Dominators& dominators, const PocketList& list);
 
 }  // namespace graph

@@ -4,6 +4,7 @@
 #include "graph/nearby.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -59,8 +60,8 @@ int RunAround(const common::Program& program, const Request& request, const Load
     graph::ComputeDominators(map.graph, start, theDominators);
     graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, theAround);
     if (request.dot) {
-        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, theDominators,
-                              map.universe.dockSector, kDefaultMaxSize, theAround);
+        picture::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, theDominators,
+                                map.universe.dockSector, kDefaultMaxSize, theAround);
     } else {
         for (int i = 0; i < theAround.count; ++i) WriteSectorLine(program, map, theAround.sectors[i]);
         WriteCount(program, theAround.count, " sector", " sectors");

@@ -11,6 +11,7 @@
 #include "graph/graph.h"
 #include "graph/routes.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 #include "universe/data_file.h"
 #include "universe/universe.h"
 
@@ -21,6 +22,7 @@ namespace {
 graph::Dominators theDominators;
 graph::PocketList theList;
 graph::Pocket thePocket;
+picture::PocketsPicture thePicture;
 graph::Course theCourse;
 graph::SectorSet theAvoided;
 
@@ -160,7 +162,8 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     graph::ComputeDominators(map.graph, start, theDominators);
     graph::ListPockets(map.graph, theDominators, request.doors, request.maxSize, request.nested, theList);
     if (request.dot) {
-        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, theDominators, theList);
+        picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, theDominators, theList,
+                                 thePicture);
     } else {
         for (int i = 0; i < theList.count; ++i) {
             const graph::PocketEntry& entry = theList.pockets[i];

@@ -25,6 +25,7 @@
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "mapgen/map_shapes.h"
+#include "picture/picture.h"
 #include "tests/unit/iterative_dominators.h"
 #include "tests/unit/map_loading.h"
 #include "tests/programs.h"
@@ -45,6 +46,7 @@ graph::Dominators dominators;
 graph::DoorList doorList;
 graph::PocketList pocketList;
 graph::Pocket thePocket;
+picture::PocketsPicture thePicture;
 graph::Course theCourse;
 graph::Dominators withoutOne;
 graph::DoorsOfTwo doorsOfTwo;
@@ -884,7 +886,7 @@ std::string DotText(const char* mapName = "branch.dat") {
     EXPECT_GE(file, 0);
     dup2(file, STDOUT_FILENO);
     close(file);
-    graph::WritePocketsDot(programs::kMap, mapName, theUniverse.sectors, theGraph, dominators, pocketList);
+    picture::WritePocketsDot(programs::kMap, mapName, theUniverse.sectors, theGraph, dominators, pocketList, thePicture);
     common::FlushOutput(programs::kMap);
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -950,6 +952,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "    legend_from [label=\"from 9\", shape=plaintext, fontcolor=\"#b03a2e\"];\n"
         "    legend_unexplored [label=\"no exits\\nrecorded\", style=dashed];\n"
         "    legend_also [label=\"also 4\", shape=plaintext, fontcolor=\"#6b6b6b\"];\n"
+        "    legend_also_means [label=\"sector 4 of this pocket,\\ndrawn in another box\", shape=plaintext];\n"
         "    legend_notes [shape=plaintext, label=\"a box: a pocket, its label at its foot, its doors above it\\l"
         "from 6, 7 on a door: sectors that lead into it, not drawn\\l"
         "port 3: a port of class 3\\l"
@@ -957,7 +960,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "from 9: a way in from sector 9, which is unreachable\\l"
         "also 4: sector 4 of the pocket, drawn in another box\\l"
         "1 (start): sector 1, the start\\l\"];\n"
-        "    { rank=same; legend_dead_end; legend_unexplored; legend_also; }\n"
+        "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n"
         "  }\n"
         "  40 -> 41 [dir=both];\n"
         "  41 -> 42;\n"

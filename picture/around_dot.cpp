@@ -1,20 +1,23 @@
 // The Graphviz picture of the sectors around one sector: a row per jump, the
 // centre on top, the exits between them, on each sector what leads out of the
 // picture and into it, and the marks the pockets picture shares.
-#include "common/console_out.h"
-#include "graph/dot_style.h"
-#include "graph/nearby.h"
+#include "picture/picture.h"
 
-namespace graph {
+#include "common/console_out.h"
+#include "picture/dot_style.h"
+
+namespace picture {
 
 namespace {
 
-// Appends ", " before every attribute but the first.
-void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
-    if (!first) common::WriteText(program, ", ");
-    common::WriteText(program, attribute);
-    first = false;
-}
+using graph::Dominators;
+using graph::ExitGraph;
+using graph::HasExitTo;
+using graph::InNeighbourhood;
+using graph::Neighbourhood;
+using graph::NoteSector;
+using graph::SectorNotes;
+using graph::SectorTable;
 
 // `  23 [label="23\nport 6\nout 2, in 1", shape=...];`
 void WriteSector(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph,
@@ -69,8 +72,8 @@ void WriteRows(const common::Program& program, const Neighbourhood& around) {
 }
 
 // Every exit between sectors of the picture, from the upper row down; a pair
-// of exits both ways is one edge, drawn from the upper sector, or from the
-// smaller in one row. Only an edge from one row to the next places the rows.
+// of exits both ways is one edge. Only an edge from one row to the next
+// places the rows.
 void WriteExits(const common::Program& program, const ExitGraph& graph, const Neighbourhood& around) {
     for (int i = 0; i < around.count; ++i) {
         std::int16_t from = around.sectors[i];
@@ -80,20 +83,9 @@ void WriteExits(const common::Program& program, const ExitGraph& graph, const Ne
             bool bothWays = from != to && HasExitTo(graph, to, from);
             int fromRow = around.tree.jumps[from];
             int toRow = around.tree.jumps[to];
-            if (bothWays && (toRow < fromRow || (toRow == fromRow && to < from))) continue;
-            common::WriteText(program, "  ");
-            common::WriteNumber(program, from);
-            common::WriteText(program, " -> ");
-            common::WriteNumber(program, to);
             bool downward = toRow == fromRow + 1;
-            if (bothWays || !downward) {
-                bool first = true;
-                common::WriteText(program, " [");
-                if (bothWays) WriteAttribute(program, "dir=both", first);
-                if (!downward) WriteAttribute(program, "constraint=false", first);
-                common::WriteText(program, "]");
-            }
-            common::WriteText(program, ";\n");
+            if (bothWays && !WritesThePair(from, to, downward, fromRow == toRow + 1)) continue;
+            WriteExitEdge(program, ExitEdge {from, to, bothWays, downward});
         }
     }
 }
@@ -142,4 +134,4 @@ void WriteAroundDot(const common::Program& program, const char* mapName, const S
     common::WriteText(program, "}\n");
 }
 
-}  // namespace graph
+}  // namespace picture
