@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 
 #include "common/console_out.h"
+#include "picture/dot_edges.h"
 #include "picture/dot_style.h"
 
 namespace picture {

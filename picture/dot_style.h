@@ -1,10 +1,8 @@
 // What the Graphviz pictures share, each written once: the marks of a door, a
 // dead end, a sector with no exits recorded and the dock, the line of a
-// sector's port, an edge between two sectors and which exit of a pair both
-// ways writes it, a list of sectors in a label, and text inside a DOT string.
+// sector's port, and text inside a DOT string. The edges and the lists of
+// sectors they share are in picture/dot_edges.h.
 #pragma once
-
-#include <cstdint>
 
 #include "common/program.h"
 #include "universe/universe.h"
@@ -28,35 +26,5 @@ void WriteLegendNode(const common::Program& program, const char* name, const cha
 // "\nport 3" inside a node's label string, for a sector with a port; nothing
 // for one without.
 void WritePortLine(const common::Program& program, const universe::Sector& sector);
-
-// Writes `attribute`, with ", " before it unless it is the first of its list.
-void WriteAttribute(const common::Program& program, const char* attribute, bool& first);
-
-// An exit between two sectors of a picture, or a pair of exits both ways
-// drawn as one edge with two heads. `placesRows` is false for an edge that
-// dot should not rank its ends by.
-struct ExitEdge {
-    std::int16_t from;
-    std::int16_t to;
-    bool         bothWays;
-    bool         placesRows;
-};
-
-// `  2 -> 5;`, or with `[dir=both, constraint=false]` as the edge is.
-void WriteExitEdge(const common::Program& program, const ExitEdge& edge);
-
-// A pair of exits both ways is one edge, written from one of them: the one
-// that places the rows when only one does, else the one from the smaller
-// sector. True when the exit `from` -> `to` is that one.
-inline bool WritesThePair(std::int16_t from, std::int16_t to, bool placesRows, bool backPlacesRows) {
-    return placesRows != backPlacesRows ? placesRows : from < to;
-}
-
-// The `count` sectors of `names` inside a label string, after `lead`: so many
-// to a line, "1 (start)" for the start, and past the first `most` of them
-// " +3 more".
-constexpr int kNamesPerLine = 3;
-void WriteNameLines(const common::Program& program, const char* lead, const std::int16_t* names, int count, int most,
-                    std::int16_t start);
 
 }  // namespace picture

@@ -11,6 +11,7 @@
 
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "picture/dot_edges.h"
 #include "picture/dot_style.h"
 
 namespace picture {

@@ -1177,21 +1177,33 @@ void CheckPicture(int doors, int maxSize, bool nested) {
     EXPECT_EQ(declared, drawn);
 
     // The edges between sectors, as exits.
+    // Blue and red are the stubs' alone: the ways out and in not drawn as
+    // edges; an exit between two sectors is drawn plain, and a pair both ways
+    // as one edge, whichever pockets it leaves.
     std::multiset<std::pair<int, int>> drawnExits;
+    std::set<std::pair<int, int>> drawnPairs;
     std::map<std::string, std::string> stubEdges;   // stub -> the sector it hangs from
     for (const DotEdge& edge : picture.edges) {
         if (edge.head.rfind("to_", 0) == 0 || edge.head.rfind("from_", 0) == 0) {
             stubEdges[edge.head] = edge.tail;
+            EXPECT_EQ(Attribute(edge.attributes, "color"), edge.head[0] == 't' ? "#2e6db0" : "#b03a2e") << edge.head;
             continue;
         }
         if (std::isdigit(static_cast<unsigned char>(edge.tail[0])) == 0) continue;
         if (edge.head.rfind("also_", 0) == 0 || edge.attributes.find("style=invis") != std::string::npos) continue;
         int tail = std::stoi(edge.tail);
         int head = std::stoi(edge.head);
+        EXPECT_EQ(edge.attributes.find("color"), std::string::npos) << tail << " -> " << head << " [" << edge.attributes << "]";
         bool both = edge.attributes.find("dir=both") != std::string::npos;
         bool back = edge.attributes.find("dir=back") != std::string::npos;
         if (both || !back) drawnExits.insert({tail, head});
         if (both || back) drawnExits.insert({head, tail});
+        if (both) drawnPairs.insert({std::min(tail, head), std::max(tail, head)});
+    }
+    for (const auto& exit : insideExits) {
+        if (exit.first == exit.second || insideExits.count({exit.second, exit.first}) == 0) continue;
+        EXPECT_EQ(drawnPairs.count({std::min(exit.first, exit.second), std::max(exit.first, exit.second)}), 1u)
+            << exit.first << " <-> " << exit.second << " inside, not one edge with two heads";
     }
     for (const auto& exit : drawnExits) {
         EXPECT_EQ(drawnExits.count(exit), 1u) << exit.first << " -> " << exit.second;

@@ -1,0 +1,44 @@
+// The edges and lists of sectors the Graphviz pictures share.
+#include "picture/dot_edges.h"
+
+#include "common/console_out.h"
+
+namespace picture {
+
+void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
+    if (!first) common::WriteText(program, ", ");
+    common::WriteText(program, attribute);
+    first = false;
+}
+
+void WriteExitEdge(const common::Program& program, const ExitEdge& edge) {
+    common::WriteText(program, "  ");
+    common::WriteNumber(program, edge.from);
+    common::WriteText(program, " -> ");
+    common::WriteNumber(program, edge.to);
+    if (edge.bothWays || !edge.placesRows) {
+        bool first = true;
+        common::WriteText(program, " [");
+        if (edge.bothWays) WriteAttribute(program, "dir=both", first);
+        if (!edge.placesRows) WriteAttribute(program, "constraint=false", first);
+        common::WriteText(program, "]");
+    }
+    common::WriteText(program, ";\n");
+}
+
+void WriteNameLines(const common::Program& program, const char* lead, const std::int16_t* names, int count, int most,
+                    std::int16_t start) {
+    common::WriteText(program, lead);
+    for (int i = 0; i < count && i < most; ++i) {
+        if (i > 0) common::WriteText(program, i % kNamesPerLine == 0 ? ",\\n" : ", ");
+        common::WriteNumber(program, names[i]);
+        if (names[i] == start) common::WriteText(program, " (start)");
+    }
+    if (count > most) {
+        common::WriteText(program, " +");
+        common::WriteNumber(program, count - most);
+        common::WriteText(program, " more");
+    }
+}
+
+}  // namespace picture
