@@ -86,7 +86,7 @@ void WriteExits(const common::Program& program, const ExitGraph& graph, const Ne
             int toRow = around.tree.jumps[to];
             bool downward = toRow == fromRow + 1;
             if (bothWays && !WritesThePair(from, to, downward, fromRow == toRow + 1)) continue;
-            WriteExitEdge(program, ExitEdge {from, to, bothWays, downward});
+            WriteExitEdge(program, ExitEdge {from, to, bothWays, downward, false});
         }
     }
 }

@@ -13,13 +13,14 @@ void WriteAttribute(const common::Program& program, const char* attribute, bool&
 
 void WriteExitEdge(const common::Program& program, const ExitEdge& edge) {
     common::WriteText(program, "  ");
-    common::WriteNumber(program, edge.from);
+    common::WriteNumber(program, edge.climbs ? edge.to : edge.from);
     common::WriteText(program, " -> ");
-    common::WriteNumber(program, edge.to);
-    if (edge.bothWays || !edge.placesRows) {
+    common::WriteNumber(program, edge.climbs ? edge.from : edge.to);
+    if (edge.bothWays || !edge.placesRows || edge.climbs) {
         bool first = true;
         common::WriteText(program, " [");
         if (edge.bothWays) WriteAttribute(program, "dir=both", first);
+        if (edge.climbs && !edge.bothWays) WriteAttribute(program, "dir=back", first);
         if (!edge.placesRows) WriteAttribute(program, "constraint=false", first);
         common::WriteText(program, "]");
     }

@@ -14,15 +14,19 @@ void WriteAttribute(const common::Program& program, const char* attribute, bool&
 
 // An exit between two sectors of a picture, or a pair of exits both ways
 // drawn as one edge with two heads. `placesRows` is false for an edge that
-// dot should not rank its ends by.
+// dot should not rank its ends by; an edge that `climbs` leads to a row above
+// its start and is written from `to` down to `from`, its head at `to`, so
+// that it places the rows as they are.
 struct ExitEdge {
     std::int16_t from;
     std::int16_t to;
     bool         bothWays;
     bool         placesRows;
+    bool         climbs;
 };
 
-// `  2 -> 5;`, or with `[dir=both, constraint=false]` as the edge is.
+// `  2 -> 5;`, or with `[dir=both, constraint=false]` as the edge is;
+// `  5 -> 2 [dir=back];` for 2 -> 5 that climbs.
 void WriteExitEdge(const common::Program& program, const ExitEdge& edge);
 
 // A pair of exits both ways is one edge, written from one of them: the one

@@ -33,6 +33,9 @@ constexpr const char* kWayOutStub = "shape=plaintext, fontcolor=\"#2e6db0\"";
 constexpr const char* kWayOutEdge = "color=\"#2e6db0\"";
 constexpr const char* kAlsoStyle = "shape=plaintext, fontcolor=\"#6b6b6b\"";
 constexpr const char* kNotDrawn = "style=invis";
+// The room between a box and what it holds, in points: wide enough for the
+// exits that climb back up a box to pass its inner boxes inside it.
+constexpr const char* kBoxMargin = "margin=16";
 
 // A stub or a door names at most this many sectors and counts the rest; a
 // box names every sector of its pocket drawn in another.
@@ -162,6 +165,9 @@ void WriteBoxHead(const common::Program& program, const SectorTable& sectors, co
     common::WriteText(program, "\";\n");
     WriteIndent(program, level + 1);
     common::WriteText(program, "labelloc=b;\n");
+    WriteIndent(program, level + 1);
+    common::WriteText(program, kBoxMargin);
+    common::WriteText(program, ";\n");
     for (int k = layout.memberStart[i + 1]; k < layout.memberStart[i + 2]; ++k) {
         WriteSector(program, sectors, graph, layout, dominators.start, level + 1, layout.members[k], names);
     }
@@ -219,8 +225,9 @@ void WriteBoxes(const common::Program& program, const SectorTable& sectors, cons
 
 // Every exit inside a listed pocket, ascending by sector and exit, written
 // from the sector it hangs from, so that the edges that place the rows point
-// down; the others do not place them. A pair of exits both ways is one edge
-// with two heads.
+// down; an exit back up a box is written upward, from the upper sector, and
+// places them too, and the others, along a row or out of a box to a door,
+// do not. A pair of exits both ways is one edge with two heads.
 void WriteExits(const common::Program& program, const ExitGraph& graph, const ExitMarks& exits) {
     for (int e = 0; e < graph.exitStart[kMaxSector + 1]; ++e) {
         if (!exits.inside[e]) continue;
@@ -229,7 +236,8 @@ void WriteExits(const common::Program& program, const ExitGraph& graph, const Ex
         int back = from != to ? ExitIndex(graph, to, from) : -1;
         bool bothWays = back >= 0 && exits.inside[back];
         if (bothWays && !WritesThePair(from, to, exits.hangs[e], exits.hangs[back])) continue;
-        WriteExitEdge(program, ExitEdge {from, to, bothWays, exits.hangs[e]});
+        bool climbs = !bothWays && !exits.hangs[e] && exits.climbs[e];
+        WriteExitEdge(program, ExitEdge {from, to, bothWays, exits.hangs[e] || climbs, climbs});
     }
 }
 

@@ -147,7 +147,9 @@ void FindStubs(const ExitGraph& graph, PocketsLayout& layout) {
 // The exits box `i` hangs from its doors by: those of the shortest chains
 // from its doors along exits into its sectors, found by a breadth-first
 // search from the doors, which leaves each sector's distance from the doors
-// in work.distance. A pocket of two doors may hold sectors entered only from
+// in work.distance; and the exits between its sectors that lead back nearer
+// the doors, which are drawn upward so that dot routes them through the
+// rows of the box rather than round its side. A pocket of two doors may hold sectors entered only from
 // the pocket of one of its doors alone, which its box does not hold: each
 // such sector is unhung, hung from the first door by an edge not drawn. A
 // door that no sector hangs from hangs the first sector reached, so that
@@ -172,7 +174,10 @@ void HangBox(const ExitGraph& graph, const PocketEntry& entry, int i, PocketsLay
             std::int16_t to = graph.exitTo[e];
             if (!HoldsSector(inBox, to)) continue;
             if (universe::Visited(work.reached, to)) {
-                // Every exit of a shortest chain from the doors hangs.
+                // Every exit of a shortest chain from the doors hangs. The
+                // search has met every sector as near as `s`, so an exit to
+                // a sector nearer the doors is known for one when met.
+                if (work.distance[to] < work.distance[s]) layout.exits.climbs[e] = true;
                 if (work.distance[to] != work.distance[s] + 1) continue;
             } else {
                 universe::MarkVisited(work.reached, to);
@@ -237,7 +242,7 @@ void MeasureBox(const PocketEntry& entry, int i, PocketsLayout& layout, LayoutWo
         for (; n > 0; n /= 10) ++digits;
     }
     constexpr int kLabelWords = 24;   // "doors : sectors, depth " and the depth
-    constexpr int kBoxPadding = 16;
+    constexpr int kBoxPadding = 32;   // the box's margin on both sides
     Box& box = layout.boxes[i];
     int width = widest + kBoxPadding;
     width = (kLabelWords + digits) * kLabelCharWidth > width ? (kLabelWords + digits) * kLabelCharWidth : width;
@@ -336,7 +341,7 @@ void LayOutPockets(const graph::SectorTable& sectors, const ExitGraph& graph, co
     for (bool& door : layout.isDoor) door = false;
     ExitMarks& exits = layout.exits;
     for (int e = 0; e < graph.exitStart[kMaxSector + 1]; ++e) {
-        exits.inside[e] = exits.wayIn[e] = exits.wayOut[e] = exits.hangs[e] = false;
+        exits.inside[e] = exits.wayIn[e] = exits.wayOut[e] = exits.hangs[e] = exits.climbs[e] = false;
     }
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) exits.source[e] = s;

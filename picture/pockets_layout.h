@@ -51,6 +51,7 @@ struct ExitMarks {
     bool         wayIn[graph::kMaxEdges];
     bool         wayOut[graph::kMaxEdges];
     bool         hangs[graph::kMaxEdges];    // a box hangs from its doors by it: drawn downward, it places the rows
+    bool         climbs[graph::kMaxEdges];   // in some box it leads nearer the doors: drawn upward, it places them too
     std::int16_t source[graph::kMaxEdges];   // the sector it leaves
 };
 
