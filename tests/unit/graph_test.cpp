@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1266,6 +1267,80 @@ void CheckPictures() {
         for (bool nested : {false, true}) {
             for (int maxSize : {100, 3}) CheckPicture(doors, maxSize, nested);
         }
+    }
+}
+
+// The edges between two sectors of a box that dot draws outside it: the box
+// is the innermost one both are declared in, its place the rectangle of its
+// cluster in the SVG, and each edge's path is sampled along its curves.
+std::vector<std::string> EdgesLeavingTheirBox(const DotPicture& picture, const std::string& svg) {
+    std::map<std::string, std::vector<double>> area;   // x0, y0, x1, y1
+    std::regex cluster("<title>cluster_([^<]*)</title>\\s*<polygon[^>]*points=\"([^\"]*)\"");
+    std::regex number("-?[0-9]+(\\.[0-9]+)?");
+    auto numbers = [&](const std::string& text) {
+        std::vector<double> values;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+            values.push_back(std::stod(it->str()));
+        }
+        return values;
+    };
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cluster); it != std::sregex_iterator(); ++it) {
+        std::vector<double> points = numbers((*it)[2].str());
+        std::vector<double> box = {1e9, 1e9, -1e9, -1e9};
+        for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
+            box = {std::min(box[0], points[k]), std::min(box[1], points[k + 1]), std::max(box[2], points[k]),
+                   std::max(box[3], points[k + 1])};
+        }
+        area[(*it)[1].str()] = box;
+    }
+    std::vector<std::string> leaving;
+    std::regex edge("<title>([0-9]+)&#45;&gt;([0-9]+)</title>\\s*<path[^>]*d=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), edge); it != std::sregex_iterator(); ++it) {
+        const auto tail = picture.nodes.find((*it)[1].str());
+        const auto head = picture.nodes.find((*it)[2].str());
+        if (tail == picture.nodes.end() || head == picture.nodes.end()) continue;
+        std::string common;
+        for (std::size_t k = 0; k < tail->second.boxes.size() && k < head->second.boxes.size(); ++k) {
+            if (tail->second.boxes[k] != head->second.boxes[k]) break;
+            common = tail->second.boxes[k];
+        }
+        if (common.empty()) continue;
+        const std::vector<double>& box = area[common];
+        std::vector<double> path = numbers((*it)[3].str());
+        bool outside = false;
+        for (std::size_t k = 0; k + 7 < path.size(); k += 6) {   // M x,y then C x,y x,y x,y ...
+            for (int step = 0; step <= 10; ++step) {
+                double t = step / 10.0;
+                double u = 1 - t;
+                double x = u * u * u * path[k] + 3 * u * u * t * path[k + 2] + 3 * u * t * t * path[k + 4] + t * t * t * path[k + 6];
+                double y = u * u * u * path[k + 1] + 3 * u * u * t * path[k + 3] + 3 * u * t * t * path[k + 5] +
+                           t * t * t * path[k + 7];
+                outside = outside || x < box[0] - 1 || y < box[1] - 1 || x > box[2] + 1 || y > box[3] + 1;
+            }
+        }
+        if (outside) leaving.push_back((*it)[1].str() + " -> " + (*it)[2].str() + " leaves box " + common);
+    }
+    return leaving;
+}
+
+// The deep map's pocket of door 268 holds 99 sectors in 47 rows, with exits
+// from deep down back up near its door: each is drawn through the rows of the
+// box, not round its side. Outermost pockets, of one door and of two.
+TEST(PocketsDot, EdgesBetweenTheSectorsOfABoxStayInsideItOnTheDeepMap) {
+    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot (graphviz) is not installed";
+    LoadGenerated(mapgen::Shape::kDeep, 1);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominators);
+    for (int doors : {1, 2}) {
+        SCOPED_TRACE("doors " + std::to_string(doors));
+        graph::ListPockets(theGraph, dominators, doors, 100, false, pocketList);
+        std::string text = DotText("deep.dat");
+        EXPECT_NE(text.find("label=\"door 268: 99 sectors, depth 47\""), std::string::npos);
+        std::string base = testing::TempDir() + "graph_test_deep_" + std::to_string(getpid());
+        std::ofstream(base + ".dot", std::ios::binary) << text;
+        ASSERT_EQ(std::system(("dot -Tsvg " + base + ".dot -o " + base + ".svg").c_str()), 0);
+        EXPECT_EQ(EdgesLeavingTheirBox(ReadDot(text), ReadFile(base + ".svg")), std::vector<std::string> {});
+        for (const char* suffix : {".dot", ".svg"}) std::remove((base + suffix).c_str());
     }
 }
 
