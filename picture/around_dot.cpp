@@ -4,7 +4,7 @@
 #include "picture/picture.h"
 
 #include "common/console_out.h"
-#include "picture/dot_edges.h"
+#include "picture/dot_parts.h"
 #include "picture/dot_style.h"
 
 namespace picture {
@@ -92,8 +92,7 @@ void WriteExits(const common::Program& program, const ExitGraph& graph, const Ne
 }
 
 void WriteLegend(const common::Program& program) {
-    common::WriteText(program, "  subgraph cluster_legend {\n");
-    common::WriteText(program, "    label=\"legend\";\n");
+    BeginLegend(program);
     common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\\nout 2, in 1\"];\n");
     WriteLegendNode(program, "legend_door", "door", kDoorStyle);
     WriteLegendNode(program, "legend_dead_end", "dead end", kDeadEndStyle);
@@ -102,7 +101,7 @@ void WriteLegend(const common::Program& program) {
     common::WriteText(program, "    legend_counts [shape=plaintext, label=\"port 3: a port of class 3\\l"
                                "out 2: exits to 2 sectors not shown\\lin 1: entries from 1 sector not shown\\l\"];\n");
     common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_dock; }\n");
-    common::WriteText(program, "  }\n");
+    EndLegend(program);
     common::WriteText(program, "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
     common::WriteText(program, "  legend_sector -> legend_dead_end [label=\"one-way exit\"];\n");
     common::WriteText(program, "  legend_unexplored -> legend_counts [style=invis];\n");
@@ -113,19 +112,14 @@ void WriteLegend(const common::Program& program) {
 void WriteAroundDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
                     const ExitGraph& graph, const Dominators& dominators, std::int16_t dockSector, int maxSize,
                     const Neighbourhood& around) {
-    common::WriteText(program, "digraph around {\n");
-    common::WriteText(program, "  label=\"");
-    WriteDotText(program, mapName);
-    common::WriteText(program, ": ");
+    BeginTitle(program, "around", mapName);
     common::WriteNumber(program, around.count);
     common::WriteText(program, around.count == 1 ? " sector within " : " sectors within ");
     common::WriteNumber(program, around.depth);
     common::WriteText(program, around.depth == 1 ? " jump of " : " jumps of ");
     common::WriteNumber(program, around.centre);
-    common::WriteText(program, "\";\n");
-    common::WriteText(program, "  labelloc=t;\n");
-    common::WriteText(program, "  node [shape=ellipse, fontsize=10];\n");
-    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
+    EndTitle(program);
+    WriteDefaults(program, "ellipse");
     for (int i = 0; i < around.count; ++i) {
         WriteSector(program, sectors, graph, dominators, dockSector, maxSize, around, around.sectors[i]);
     }

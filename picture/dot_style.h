@@ -1,7 +1,7 @@
 // What the Graphviz pictures share, each written once: the marks of a door, a
 // dead end, a sector with no exits recorded and the dock, the line of a
-// sector's port, and text inside a DOT string. The edges and the lists of
-// sectors they share are in picture/dot_edges.h.
+// sector's port, and text inside a DOT string. The other parts of DOT text
+// they share are in picture/dot_parts.h.
 #pragma once
 
 #include "common/program.h"

@@ -1,7 +1,7 @@
 // The Graphviz pictures of zenthoria-map: the pockets picture
 // (picture/pockets_layout.cpp lays it out, picture/pockets_dot.cpp writes
 // it) and the picture around a sector (picture/around_dot.cpp); what they
-// share is in picture/dot_style.h and picture/dot_edges.h. The graph work they draw is in graph/.
+// share is in picture/dot_style.h and picture/dot_parts.h. The graph work they draw is in graph/.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 
 #include "common/console_out.h"
 #include "graph/nearby.h"
-#include "picture/dot_edges.h"
+#include "picture/dot_parts.h"
 #include "picture/dot_style.h"
 
 namespace picture {
@@ -286,8 +286,7 @@ void WriteHangingEdges(const common::Program& program, const PocketEntry& entry,
 // dot drops the labels of edges when it packs, so the legend labels its
 // exits by plain text on their way: a door, "exits both ways", a sector.
 void WriteLegend(const common::Program& program) {
-    common::WriteText(program, "  subgraph cluster_legend {\n");
-    common::WriteText(program, "    label=\"legend\";\n");
+    BeginLegend(program);
     WriteLegendNode(program, "legend_door", "door\\nfrom 6, 7", kDoorStyle);
     common::WriteText(program, "    legend_both [label=\"exits both ways\", shape=plaintext];\n");
     common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\"];\n");
@@ -308,7 +307,7 @@ void WriteLegend(const common::Program& program) {
                                "also 4: sector 4 of the pocket, drawn in another box\\l"
                                "1 (start): sector 1, the start\\l\"];\n");
     common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n");
-    common::WriteText(program, "  }\n");
+    EndLegend(program);
 }
 
 void WriteLegendEdges(const common::Program& program) {
@@ -336,25 +335,21 @@ void WritePocketsDot(const common::Program& program, const char* mapName, const 
     const PocketsLayout& layout = picture.layout;
     std::int16_t* names = picture.names;
 
-    common::WriteText(program, "digraph pockets {\n");
-    common::WriteText(program, "  label=\"");
-    WriteDotText(program, mapName);
-    common::WriteText(program, ": ");
+    BeginTitle(program, "pockets", mapName);
     common::WriteNumber(program, list.count);
     common::WriteText(program, list.count == 1 ? " pocket from sector " : " pockets from sector ");
     common::WriteNumber(program, dominators.start);
     common::WriteText(program, " (the start), ");
     common::WriteNumber(program, dominators.reachableCount);
-    common::WriteText(program, dominators.reachableCount == 1 ? " sector reachable\";\n" : " sectors reachable\";\n");
-    common::WriteText(program, "  labelloc=t;\n");
+    common::WriteText(program, dominators.reachableCount == 1 ? " sector reachable" : " sectors reachable");
+    EndTitle(program);
     // Each group of boxes that exits join is laid out alone, and the groups
     // are packed in rows, in the order their first nodes are written.
     common::WriteText(program, "  pack=24;\n");
     common::WriteText(program, "  packmode=\"array_tu");
     common::WriteNumber(program, layout.columns);
     common::WriteText(program, "\";\n");
-    common::WriteText(program, "  node [shape=circle, fontsize=10];\n");
-    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
+    WriteDefaults(program, "circle");
 
     // The outermost boxes in list order, each after the doors it and the
     // boxes inside it hang from that lie in no box.

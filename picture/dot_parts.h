@@ -1,6 +1,7 @@
-// The edges and lists of sectors the Graphviz pictures share, each written
-// once: an edge between two sectors, which exit of a pair both ways writes
-// it, the joining of attributes, and a list of sectors inside a label.
+// The parts of DOT text the Graphviz pictures share, each written once: the
+// title and the defaults of a picture, the box of its legend, the joining of
+// attributes, an edge between two sectors and which exit of a pair both ways
+// writes it, and a list of sectors inside a label.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,20 @@
 #include "common/program.h"
 
 namespace picture {
+
+// `digraph pockets {` and the start of the title, `  label="MAP: `, the map
+// name as DOT text; the picture writes the rest of its title, then
+// EndTitle closes it and puts it on top.
+void BeginTitle(const common::Program& program, const char* graphName, const char* mapName);
+void EndTitle(const common::Program& program);
+
+// The look of every node and edge: `nodeShape` for the nodes, and the sizes
+// of text and arrows.
+void WriteDefaults(const common::Program& program, const char* nodeShape);
+
+// The box of the legend, around what is written between the two.
+void BeginLegend(const common::Program& program);
+void EndLegend(const common::Program& program);
 
 // Writes `attribute`, with ", " before it unless it is the first of its list.
 void WriteAttribute(const common::Program& program, const char* attribute, bool& first);

@@ -1,9 +1,35 @@
-// The edges and lists of sectors the Graphviz pictures share.
-#include "picture/dot_edges.h"
+// The parts of DOT text the Graphviz pictures share.
+#include "picture/dot_parts.h"
 
 #include "common/console_out.h"
+#include "picture/dot_style.h"
 
 namespace picture {
+
+void BeginTitle(const common::Program& program, const char* graphName, const char* mapName) {
+    common::WriteText(program, "digraph ");
+    common::WriteText(program, graphName);
+    common::WriteText(program, " {\n");
+    common::WriteText(program, "  label=\"");
+    WriteDotText(program, mapName);
+    common::WriteText(program, ": ");
+}
+
+void EndTitle(const common::Program& program) { common::WriteText(program, "\";\n  labelloc=t;\n"); }
+
+void WriteDefaults(const common::Program& program, const char* nodeShape) {
+    common::WriteText(program, "  node [shape=");
+    common::WriteText(program, nodeShape);
+    common::WriteText(program, ", fontsize=10];\n");
+    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
+}
+
+void BeginLegend(const common::Program& program) {
+    common::WriteText(program, "  subgraph cluster_legend {\n");
+    common::WriteText(program, "    label=\"legend\";\n");
+}
+
+void EndLegend(const common::Program& program) { common::WriteText(program, "  }\n"); }
 
 void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
     if (!first) common::WriteText(program, ", ");
