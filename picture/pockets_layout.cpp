@@ -346,14 +346,13 @@ void LayOutPockets(const graph::SectorTable& sectors, const ExitGraph& graph, co
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) exits.source[e] = s;
     }
-    graph::OrderBySize(list.pockets, list.count, layout.bySize);
+    graph::OrderBySize(list.pockets, list.count, work.bySize);
     for (int k = 0; k < list.count; ++k) {
-        int i = layout.bySize[k];
+        int i = work.bySize[k];
         const PocketEntry& entry = list.pockets[i];
         // The one description of the pocket that the picture takes.
         graph::DescribeListedPocket(sectors, graph, dominators, entry.first, entry.second, work.pocket);
         Box& box = layout.boxes[i];
-        box.size = work.pocket.size;
         box.depth = work.pocket.depth;
         box.innerLevels = 0;
         ClearBits(layout.sectors[i]);
@@ -366,7 +365,7 @@ void LayOutPockets(const graph::SectorTable& sectors, const ExitGraph& graph, co
     GroupBoxes(layout);
     FindStubs(graph, layout);
     for (int k = list.count - 1; k >= 0; --k) {
-        int i = layout.bySize[k];
+        int i = work.bySize[k];
         HangBox(graph, list.pockets[i], i, layout, work);
         MeasureBox(list.pockets[i], i, layout, work);
     }

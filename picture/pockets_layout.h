@@ -29,11 +29,11 @@ int ListSectors(const SectorBits& bits, std::int16_t* out);
 struct Box {
     int          parent;           // the box it is drawn in; -1 for none
     int          level;            // 0 for a box drawn in none
-    std::int16_t size;             // sectors of its pocket
     std::int16_t depth;            // the depth of its pocket
-    // The sector that a door no sector hangs from is tied above by an edge
-    // not drawn (the first sector its doors reach); doorHangs[d] is false for
-    // such a door, the first or the second.
+    // A door that no exit of the box hangs from (doorHangs false, for the
+    // first door or the second) stands above firstReached, the first sector
+    // its doors reach (the smallest when they reach none), by an edge not
+    // drawn.
     std::int16_t firstReached;
     bool         doorHangs[2];
     int          width;            // points, as dot is likely to draw it
@@ -64,8 +64,9 @@ struct PocketsLayout {
     int          count;                                  // boxes: the pockets of the list
     Box          boxes[graph::kMaxPocketEntries];
     SectorBits   sectors[graph::kMaxPocketEntries];      // each box's sectors, its pocket's, wherever they are drawn
-    SectorBits   unhung[graph::kMaxPocketEntries];       // those its doors reach only through sectors outside it
-    int          bySize[graph::kMaxPocketEntries];       // the boxes by size, largest first, ties in list order
+    // Those its doors reach only through sectors outside it, each hung from
+    // the first door by an edge not drawn.
+    SectorBits   unhung[graph::kMaxPocketEntries];
     // The boxes drawn in each box, in list order: slot box + 1, slot 0 for
     // those drawn in none; the sectors drawn in each box, ascending, likewise.
     int          childStart[graph::kMaxPocketEntries + 2];
@@ -82,6 +83,7 @@ struct PocketsLayout {
 
 // The scratch of the layout.
 struct LayoutWork {
+    int                   bySize[graph::kMaxPocketEntries];   // the boxes by size, largest first, ties in list order
     graph::Pocket         pocket;
     universe::SectorMarks member;    // the doors and sectors of one pocket
     universe::SectorMarks reached;
