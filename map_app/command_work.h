@@ -7,6 +7,7 @@
 #include "map_app/diff.h"
 #include "map_app/merge.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 #include "universe/findings.h"
 
 namespace map_app {
@@ -23,6 +24,7 @@ struct CommandWork {
     graph::SummaryWork       summaryWork;  // summary
     graph::PocketList        pockets;      // pockets
     graph::Pocket            pocket;       // pockets: the one being written
+    picture::PocketsPicture  picture;      // pockets --dot: the layout and its scratch
     LineBuffer               line;         // pockets: a long line being put together
     graph::Course            course;       // course, near
     graph::CourseTree        tree;         // near

@@ -5,6 +5,7 @@
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -68,7 +69,8 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     graph::ListPockets(map.graph, work.dominators, request.doors, request.maxSize, request.nested, work.listing,
                        work.pockets);
     if (request.dot) {
-        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets);
+        picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
+                                 work.picture);
     } else {
         for (int i = 0; i < work.pockets.count; ++i) {
             const graph::PocketEntry& entry = work.pockets.pockets[i];
