@@ -95,7 +95,7 @@ static_assert(std::size(kOptionHelp) == kOptionCount, "one help row per option")
 
 constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
 
-enum class CommandKind : std::uint8_t { kPockets, kCourse, kNear, kAround, kSummary, kCheck };
+enum class CommandKind : std::uint8_t { kPockets, kCourse, kNear, kAround, kSummary, kCheck, kAtlas };
 
 // The operands other than sectors, by the names the usage gives them.
 constexpr const char* kMapOperand = "MAPFILE";
@@ -121,6 +121,8 @@ const Command kCommands[] = {
      "list the sectors within N jumps of SECTOR and what marks each"},
     {"summary", CommandKind::kSummary, kTakesFrom, 1, {"MAPFILE", nullptr, nullptr}, "write the map's figures at a glance"},
     {"check", CommandKind::kCheck, 0, 1, {"MAPFILE", nullptr, nullptr}, "list what is wrong or worth a look in the map file"},
+    {"atlas", CommandKind::kAtlas, kTakesFrom | kTakesMaxSize, 1, {"MAPFILE", nullptr, nullptr},
+     "write one HTML page of the map to open in a browser"},
 };
 
 // The command of a row, run on the request and the loaded map; returns the
@@ -133,6 +135,7 @@ int RunCommand(CommandKind kind, const common::Program& program, const Request& 
         case CommandKind::kAround: return RunAround(program, request, map);
         case CommandKind::kSummary: return RunSummary(program, request, map);
         case CommandKind::kCheck: return RunCheck(program, request, map);
+        case CommandKind::kAtlas: return RunAtlas(program, request, map);
     }
     return kStatusNone;
 }

@@ -153,4 +153,9 @@ int RunAround(const common::Program& program, const Request& request, const Load
 // The map at a glance, in eight lines. Returns kStatusFound.
 int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map);
 
+// One self-contained HTML page of the map (map_app/atlas.cpp): the summary,
+// the pockets, the map around a sector and courses, drawn by the page's own
+// script from the map's data written inside it. Returns kStatusFound.
+int RunAtlas(const common::Program& program, const Request& request, const LoadedMap& map);
+
 }  // namespace map_app
