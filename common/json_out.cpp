@@ -1,52 +1,58 @@
 // JSON output through the console output.
 #include "common/json_out.h"
 
+#include <cstring>
+
 #include "common/console_out.h"
+#include "common/numbers.h"
 
 namespace common {
 
 namespace {
 
+constexpr std::size_t kLongestKey = 64;
+
+// Room for `count` more bytes in the piece, handing it on when it has none.
+char* Room(const Program& program, JsonOut& out, std::size_t count) {
+    if (out.length + count > kJsonPieceCapacity) {
+        WriteChars(program, out.piece, out.length);
+        out.length = 0;
+    }
+    return out.piece + out.length;
+}
+
+void Add(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
+    std::memcpy(Room(program, out, count), chars, count);
+    out.length += count;
+}
+
 // Before an item: the comma after the one before it at this level, unless it
-// is the value of a key.
-void BeginItem(const Program& program, JsonOut& out) {
+// is the value of a key. The caller has made room for one more byte.
+void BeginItem(JsonOut& out) {
     if (out.afterKey) {
         out.afterKey = false;
         return;
     }
-    if (out.hasItem[out.depth]) WriteChars(program, ",", 1);
+    if (out.hasItem[out.depth]) out.piece[out.length++] = ',';
     out.hasItem[out.depth] = true;
 }
 
 void Open(const Program& program, JsonOut& out, char bracket) {
-    BeginItem(program, out);
-    WriteChars(program, &bracket, 1);
+    Room(program, out, 2);
+    BeginItem(out);
+    out.piece[out.length++] = bracket;
     if (out.depth < kMaxJsonDepth) ++out.depth;
     out.hasItem[out.depth] = false;
 }
 
 void Close(const Program& program, JsonOut& out, char bracket) {
-    WriteChars(program, &bracket, 1);
+    Add(program, out, &bracket, 1);
     if (out.depth > 0) --out.depth;
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// A piece of a string put together before it goes to the console.
-struct Piece {
-    std::size_t length;
-    char        chars[256];
-};
-
-constexpr std::size_t kLongestAddition = 6;   // \u00XX
-
-void AddByte(const Program& program, Piece& piece, char c) {
-    if (piece.length > sizeof piece.chars - kLongestAddition) {
-        WriteChars(program, piece.chars, piece.length);
-        piece.length = 0;
-    }
-    piece.chars[piece.length++] = c;
-}
+constexpr std::size_t kLongestEscape = 6;   // \u00XX
 
 }  // namespace
 
@@ -81,6 +87,12 @@ void BeginJson(JsonOut& out, bool escapeMarkup) {
     out.hasItem[0] = false;
     out.afterKey = false;
     out.escapeMarkup = escapeMarkup;
+    out.length = 0;
+}
+
+void EndJson(const Program& program, JsonOut& out) {
+    WriteChars(program, out.piece, out.length);
+    out.length = 0;
 }
 
 void BeginJsonObject(const Program& program, JsonOut& out) { Open(program, out, '{'); }
@@ -89,52 +101,62 @@ void BeginJsonArray(const Program& program, JsonOut& out) { Open(program, out, '
 void EndJsonArray(const Program& program, JsonOut& out) { Close(program, out, ']'); }
 
 void WriteJsonKey(const Program& program, JsonOut& out, const char* key) {
-    BeginItem(program, out);
-    WriteChars(program, "\"", 1);
-    WriteText(program, key);
-    WriteChars(program, "\":", 2);
+    std::size_t count = std::strlen(key);
+    if (count > kLongestKey) count = kLongestKey;
+    Room(program, out, count + 4);
+    BeginItem(out);
+    char* room = out.piece + out.length;
+    room[0] = '"';
+    std::memcpy(room + 1, key, count);
+    room[count + 1] = '"';
+    room[count + 2] = ':';
+    out.length += count + 3;
     out.afterKey = true;
 }
 
 void WriteJsonNumber(const Program& program, JsonOut& out, long long value) {
-    BeginItem(program, out);
-    WriteNumber(program, value);
+    Room(program, out, 1 + sizeof(DecimalText::chars));
+    BeginItem(out);
+    out.length += FormatDecimalInto(value, out.piece + out.length);
 }
 
 void WriteJsonNull(const Program& program, JsonOut& out) {
-    BeginItem(program, out);
-    WriteChars(program, "null", 4);
+    Room(program, out, 5);
+    BeginItem(out);
+    std::memcpy(out.piece + out.length, "null", 4);
+    out.length += 4;
 }
 
 void WriteJsonBool(const Program& program, JsonOut& out, bool value) {
-    BeginItem(program, out);
-    if (value) {
-        WriteChars(program, "true", 4);
-    } else {
-        WriteChars(program, "false", 5);
-    }
+    Room(program, out, 6);
+    BeginItem(out);
+    const std::size_t count = value ? 4 : 5;
+    std::memcpy(out.piece + out.length, value ? "true" : "false", count);
+    out.length += count;
 }
 
 void WriteJsonString(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
     constexpr const char* kHex = "0123456789abcdef";
-    BeginItem(program, out);
-    Piece piece;
-    piece.length = 0;
-    AddByte(program, piece, '"');
+    Room(program, out, 2);
+    BeginItem(out);
+    out.piece[out.length++] = '"';
     const auto* bytes = reinterpret_cast<const unsigned char*>(chars);
     std::size_t i = 0;
     while (i < count) {
         const unsigned char c = bytes[i];
         const int length = Utf8SequenceLength(bytes + i, count - i);
+        char* room = Room(program, out, kLongestEscape);
         if (length == 0) {
             // Latin-1: U+0080 to U+00FF in two bytes.
-            AddByte(program, piece, static_cast<char>(0xC0 | (c >> 6)));
-            AddByte(program, piece, static_cast<char>(0x80 | (c & 0x3F)));
+            room[0] = static_cast<char>(0xC0 | (c >> 6));
+            room[1] = static_cast<char>(0x80 | (c & 0x3F));
+            out.length += 2;
             ++i;
             continue;
         }
         if (length > 1) {
-            for (int k = 0; k < length; ++k) AddByte(program, piece, static_cast<char>(bytes[i + static_cast<std::size_t>(k)]));
+            std::memcpy(room, chars + i, static_cast<std::size_t>(length));
+            out.length += static_cast<std::size_t>(length);
             i += static_cast<std::size_t>(length);
             continue;
         }
@@ -151,24 +173,24 @@ void WriteJsonString(const Program& program, JsonOut& out, const char* chars, st
         }
         const bool markup = out.escapeMarkup && (c == '<' || c == '>' || c == '&');
         if (shortForm != nullptr) {
-            AddByte(program, piece, shortForm[0]);
-            AddByte(program, piece, shortForm[1]);
+            room[0] = shortForm[0];
+            room[1] = shortForm[1];
+            out.length += 2;
         } else if (c < 0x20 || markup) {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            for (char e : escaped) AddByte(program, piece, e);
+            const char escaped[kLongestEscape] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(room, escaped, kLongestEscape);
+            out.length += kLongestEscape;
         } else {
-            AddByte(program, piece, static_cast<char>(c));
+            room[0] = static_cast<char>(c);
+            out.length += 1;
         }
         ++i;
     }
-    AddByte(program, piece, '"');
-    WriteChars(program, piece.chars, piece.length);
+    Add(program, out, "\"", 1);
 }
 
 void WriteJsonText(const Program& program, JsonOut& out, const char* text) {
-    std::size_t count = 0;
-    while (text[count] != '\0') ++count;
-    WriteJsonString(program, out, text, count);
+    WriteJsonString(program, out, text, std::strlen(text));
 }
 
 }  // namespace common

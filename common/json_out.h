@@ -27,23 +27,32 @@
 namespace common {
 
 constexpr int kMaxJsonDepth = 32;   // objects and arrays open at once
+// The document is put together in pieces of up to this many bytes before it
+// goes to the console, one console write a piece.
+constexpr std::size_t kJsonPieceCapacity = 8192;
 
 struct JsonOut {
-    int  depth;                     // open objects and arrays
-    bool hasItem[kMaxJsonDepth + 1];   // per level: an item is written, so the next needs a comma
-    bool afterKey;                  // a key is written; its value comes next, without a comma
-    bool escapeMarkup;
+    int         depth;                       // open objects and arrays
+    bool        hasItem[kMaxJsonDepth + 1];  // per level: an item is written, so the next needs a comma
+    bool        afterKey;                    // a key is written; its value comes next, without a comma
+    bool        escapeMarkup;
+    std::size_t length;                      // bytes held in `piece`
+    char        piece[kJsonPieceCapacity];
 };
 
-// A new document: nothing open.
+// A new document: nothing open, nothing held.
 void BeginJson(JsonOut& out, bool escapeMarkup);
+// Hands what the writer holds to the console: at the end of the document, and
+// before anything else is written to the console.
+void EndJson(const Program& program, JsonOut& out);
 
 void BeginJsonObject(const Program& program, JsonOut& out);
 void EndJsonObject(const Program& program, JsonOut& out);
 void BeginJsonArray(const Program& program, JsonOut& out);
 void EndJsonArray(const Program& program, JsonOut& out);
 
-// `"key":`, inside an object; `key` is plain ASCII written as it is.
+// `"key":`, inside an object; `key` is plain ASCII of at most 64 characters,
+// written as it is.
 void WriteJsonKey(const Program& program, JsonOut& out, const char* key);
 
 void WriteJsonNumber(const Program& program, JsonOut& out, long long value);

@@ -189,6 +189,7 @@ void WriteMapDocument(const common::Program& program, const Request& request, co
     WritePockets(program, out, map, 2, request.maxSize);
     common::EndJsonArray(program, out);
     common::EndJsonObject(program, out);
+    common::EndJson(program, out);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ std::string StringOf(const std::string& bytes, bool escapeMarkup = false) {
         common::JsonOut out;
         common::BeginJson(out, escapeMarkup);
         common::WriteJsonString(kProgram, out, bytes.data(), bytes.size());
+        common::EndJson(kProgram, out);
     });
 }
 
@@ -70,6 +71,7 @@ TEST(JsonOut, WritesNestedItemsWithTheirCommas) {
         common::WriteJsonNull(kProgram, out);
         common::EndJsonObject(kProgram, out);
         common::EndJsonObject(kProgram, out);
+        common::EndJson(kProgram, out);
     });
     EXPECT_EQ(text, "{\"a\":[-32768,null,true,false,[],\"x\"],\"b\":{},\"c\":{\"d\":1000,\"e\":null}}");
 }
@@ -133,6 +135,33 @@ TEST(JsonOut, WritesLongTextWhole) {
         json += i % 3 == 0 ? "\\u0001" : i % 3 == 1 ? "\xe2\x82\xac" : "\xc3\xbf";
     }
     EXPECT_EQ(StringOf(bytes), json + "\"");
+}
+
+// Many items: the pieces handed to the console join up whole, wherever an
+// item meets the edge of a piece.
+TEST(JsonOut, WritesManyItemsWhole) {
+    static common::JsonOut out;
+    std::string want = "[";
+    std::string text = Captured([&] {
+        common::BeginJson(out, false);
+        common::BeginJsonArray(kProgram, out);
+        for (int i = 0; i < 6000; ++i) {
+            common::BeginJsonObject(kProgram, out);
+            common::WriteJsonKey(kProgram, out, i % 2 == 0 ? "sector" : "s");
+            common::WriteJsonNumber(kProgram, out, i * 7919LL - 20000);
+            common::WriteJsonKey(kProgram, out, "t");
+            common::WriteJsonText(kProgram, out, i % 3 == 0 ? "a\x01" : "\xe2\x82\xac\xff");
+            common::EndJsonObject(kProgram, out);
+            common::WriteJsonBool(kProgram, out, i % 5 == 0);
+            common::WriteJsonNull(kProgram, out);
+            want += std::string(i == 0 ? "" : ",") + "{\"" + (i % 2 == 0 ? "sector" : "s") + "\":" +
+                    std::to_string(i * 7919LL - 20000) + ",\"t\":" + (i % 3 == 0 ? "\"a\\u0001\"" : "\"\xe2\x82\xac\xc3\xbf\"") +
+                    "}," + (i % 5 == 0 ? "true" : "false") + ",null";
+        }
+        common::EndJsonArray(kProgram, out);
+        common::EndJson(kProgram, out);
+    });
+    EXPECT_EQ(text, want + "]");
 }
 
 // Every code point's UTF-8 form is one valid sequence, but for the surrogates.
