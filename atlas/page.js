@@ -242,7 +242,7 @@
             if (near) {
               path = "M" + x1.toFixed(1) + "," + y1.toFixed(1) + " L" + x2.toFixed(1) + "," + y2.toFixed(1);
             } else {
-              var bend = a.row === b.row ? Math.min(90, 0.35 * length) : Math.min(60, 0.18 * length);
+              var bend = a.row === b.row ? Math.min(120, 0.6 * length) : Math.min(60, 0.18 * length);
               var cx = (x1 + x2) / 2 + uy * bend;
               var cy = (y1 + y2) / 2 - ux * bend;
               path = "M" + x1.toFixed(1) + "," + y1.toFixed(1) + " Q" + cx.toFixed(1) + "," + cy.toFixed(1) + " " +
