@@ -9,7 +9,8 @@
 # line, a one-way exit marked so); a course is the course `course` writes,
 # or its explanation when there is none; a pocket's lines are those
 # `pockets --doors 2` writes of it; the summary is `summary`'s, and the lists
-# of pockets are those of `pockets` and `pockets --doors 2`.
+# of pockets are those of `pockets` and `pockets --doors 2`; a map's notes
+# and name are shown as they are, whatever bytes they hold.
 # Without Chromium the test is skipped (status 77).
 #   atlas_browser.sh PROGRAM MAPGEN EXAMPLE_MAP
 set -u
@@ -174,5 +175,18 @@ for map in example maximal; do
     [ "$pocket_sectors" = "$(PictureSectors "$dom" | cut -d' ' -f1)" ] || fail "$map pocket $key: the picture holds other sectors"
   done
 done
+# Text from the map in the page: a note that would end the data's element,
+# markup, a quote, a backslash, a tab, a Latin-1 byte and UTF-8, and a file
+# name with a blank, all shown as they are (the byte 0xe9 as é).
+printf '::Zenthoria Data file::\r\nDock sector: 1\r\n2\r\n    1 </script><script>x=1</script> & "q" \\ \xe9t\xc3\xa9\r\n    2 a\tb\r\n0\r\nSector data starts here...\r\n1 1 2 -1 0\r\n2 1 1 3 0\r\n' \
+  > "$scratch/odd name.dat"
+"$program" atlas "$scratch/odd name.dat" > "$scratch/odd.html" || fail "odd: atlas failed"
+Open "$scratch/odd.html" "" "$scratch/dom"
+grep -q '<pre id="atlas-errors" hidden=""></pre>' "$scratch/dom" || fail "odd: script error: $(Text "$scratch/dom" atlas-errors)"
+printf 'sector 1: </script><script>x=1</script> & "q" \\ \xc3\xa9t\xc3\xa9\nsector 2: a\tb\n' > "$scratch/want"
+Items "$scratch/dom" notes > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "odd: notes differ:"; diff "$scratch/want" "$scratch/got"; }
+[ "$(Text "$scratch/dom" title)" = "Atlas of $scratch/odd name.dat" ] || fail "odd: title $(Text "$scratch/dom" title)"
+
 [ $failed = 0 ] && echo "atlas pages: every case as the commands write it"
 exit $failed
