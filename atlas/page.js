@@ -34,7 +34,7 @@
   // A sector the data does not list has nothing recorded.
   function info(s) {
     return sectors[s] || { s: s, exits: [], entries: [], port: null, deadEnd: false, noExits: true,
-      doorOf: 0, inPocketOf: null, reachable: false };
+      doorOf: null, inPocketOf: null, reachable: false };
   }
   function isDock(s) { return data.dock !== null && s === data.dock; }
   function hasExitTo(from, to) { return info(from).exits.indexOf(to) >= 0; }
@@ -123,7 +123,7 @@
     if (r.deadEnd) line += "; dead end";
     if (r.noExits) line += "; no exits recorded";
     if (isDock(s)) line += "; dock";
-    if (r.doorOf > 0) line += "; door of a pocket of " + counted(r.doorOf, " sector", " sectors");
+    if (r.doorOf !== null) line += "; door of a pocket of " + counted(r.doorOf, " sector", " sectors");
     if (r.inPocketOf !== null) line += "; in the pocket of door " + r.inPocketOf;
     if (!r.reachable) line += "; not reachable from the start";
     return line;
@@ -264,7 +264,7 @@
         var r = info(s);
         var at = place[s];
         var classes = ["sector"];
-        if (r.doorOf > 0) classes.push("door");
+        if (r.doorOf !== null) classes.push("door");
         else if (r.deadEnd) classes.push("dead-end");
         if (r.noExits) classes.push("unexplored");
         if (isDock(s)) classes.push("dock");
@@ -277,7 +277,7 @@
         var link = svgElement("a", { href: options.href(s), "class": classes.join(" "), "data-sector": s,
           transform: "translate(" + at.x + "," + at.y + ")", "aria-label": options.title(s) });
         link.appendChild(svgElement("title", {}, options.title(s)));
-        if (r.doorOf > 0) {
+        if (r.doorOf !== null) {
           link.appendChild(svgElement("polygon", { points: octagon(kRadius + 2), "class": "shape" }));
           link.appendChild(svgElement("polygon", { points: octagon(kRadius - 2), "class": "inner" }));
         } else if (r.deadEnd) {

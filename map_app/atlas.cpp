@@ -1,7 +1,20 @@
 // The atlas command: one HTML page of the whole map, which a browser opens
 // from disk. The page's markup, style and script are built into the program
 // (atlas/page.html, page.css, page.js); the map goes in between them as one
-// JSON document that the script reads and draws.
+// JSON document that the script reads and draws:
+//   format, version   "zenthoria-map atlas", 1
+//   map               the map file's name as given
+//   start, dock       the start; the dock, null when the map names none
+//   maxSize           the largest pocket listed, counted and marked
+//   summary           the figures of `summary`
+//   notes             [{s, text}], in the map's order
+//   sectors           [{s, exits, entries, port, deadEnd, noExits, doorOf,
+//                     inPocketOf, reachable}], ascending: what `around` tells
+//                     of each sector the map knows (IsKnown); null where a
+//                     sector has no port, is no door, lies in no pocket
+//   pockets           [{doors, size, depth, sectors, waysIn, waysOut,
+//                     unexplored}]: those `pockets` lists, then those of two
+//                     doors that `pockets --doors 2` lists
 #include <cstdint>
 
 #include "atlas/page_text.h"
@@ -118,7 +131,12 @@ void WriteSector(const common::Program& program, common::JsonOut& out, const Loa
     }
     WriteKeyBool(program, out, "deadEnd", notes.deadEnd);
     WriteKeyBool(program, out, "noExits", notes.noExitsRecorded);
-    WriteKeyNumber(program, out, "doorOf", notes.pocketSize);
+    common::WriteJsonKey(program, out, "doorOf");
+    if (notes.pocketSize == 0) {
+        common::WriteJsonNull(program, out);
+    } else {
+        common::WriteJsonNumber(program, out, notes.pocketSize);
+    }
     WriteKeySector(program, out, "inPocketOf", notes.pocketDoor);
     WriteKeyBool(program, out, "reachable", notes.reachable);
     common::EndJsonObject(program, out);
