@@ -201,7 +201,7 @@
     });
     var height = y - kRow + kRadius + 40;
     width = Math.max(width, 240);
-    var svg = svgElement("svg", { viewBox: "0 0 " + width + " " + height, role: "img",
+    var svg = svgElement("svg", { viewBox: "0 0 " + width + " " + height, role: "group",
       "aria-label": options.label });
     defineHeads(svg);
     rowLabels.forEach(function (label) {

@@ -175,6 +175,18 @@ for map in example maximal; do
     [ "$pocket_sectors" = "$(PictureSectors "$dom" | cut -d' ' -f1)" ] || fail "$map pocket $key: the picture holds other sectors"
   done
 done
+# --from and --max-size: the start and the pockets listed are those of the
+# commands given the same options.
+"$program" atlas --from 23 --max-size 3 "$scratch/example.dat" > "$scratch/options.html" || fail "options: atlas failed"
+Open "$scratch/options.html" "" "$scratch/dom"
+"$program" summary --from 23 "$scratch/example.dat" | head -n 7 > "$scratch/want"
+Items "$scratch/dom" summary | head -n 7 > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "options: summary differs:"; diff "$scratch/want" "$scratch/got"; }
+{ "$program" pockets --from 23 --max-size 3 "$scratch/example.dat" | grep '^door '
+  "$program" pockets --from 23 --max-size 3 --doors 2 "$scratch/example.dat" | grep '^doors '; } > "$scratch/want"
+{ Items "$scratch/dom" pockets-one; Items "$scratch/dom" pockets-two; } > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "options: pockets differ:"; diff "$scratch/want" "$scratch/got"; }
+
 # Text from the map in the page: a note that would end the data's element,
 # markup, a quote, a backslash, a tab, a Latin-1 byte and UTF-8, and a file
 # name with a blank, all shown as they are (the byte 0xe9 as é).
