@@ -295,7 +295,12 @@
         if (out > 0) below.push("out " + out);
         if (into > 0) below.push("in " + into);
         if (below.length > 0) {
-          link.appendChild(svgElement("text", { y: kRadius + 13, "text-anchor": "middle", "class": "small" }, below.join(", ")));
+          // On a white ground, so that no exit crosses the words.
+          var words = below.join(", ");
+          var wide = words.length * 5.4 + 6;
+          link.appendChild(svgElement("rect", { x: (-wide / 2).toFixed(1), y: kRadius + 10, width: wide.toFixed(1), height: 13,
+            rx: 3, "class": "label-ground" }));
+          link.appendChild(svgElement("text", { y: kRadius + 20, "text-anchor": "middle", "class": "small" }, words));
         }
         nodes.appendChild(link);
       });
