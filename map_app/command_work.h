@@ -1,6 +1,7 @@
 // The scratch tables of zenthoria-map's commands in one record.
 #pragma once
 
+#include "common/json_out.h"
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "map_app/commands.h"
@@ -34,6 +35,7 @@ struct CommandWork {
     universe::RecordFindings records;      // check: the findings of the records
     MergeWork                merge;        // merge: the maps read so far
     DiffWork                 diff;         // diff: the two maps
+    common::JsonOut          json;         // atlas: the map's data being written
 };
 
 }  // namespace map_app

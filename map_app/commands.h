@@ -196,4 +196,9 @@ int RunMerge(const common::Program& program, const Request& request, const Loade
 // written, else kStatusNoAnswer (1).
 int RunDiff(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
+// One self-contained HTML page of the map (map_app/atlas.cpp): the summary,
+// the pockets, the map around a sector and courses, drawn by the page's own
+// script from the map's data written inside it. Returns kStatusAnswered.
+int RunAtlas(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
+
 }  // namespace map_app

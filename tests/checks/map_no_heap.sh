@@ -49,6 +49,7 @@ run traps 1 near traps max.dat 1
 run around 0 around --depth 3 max.dat 1
 run around-picture 0 around --dot max.dat 1
 run summary 0 summary max.dat
+run atlas 0 atlas --max-size 1000 max.dat
 run warnings 1 pockets warnings.dat
 run check 1 check max.dat
 run findings 1 check warnings.dat
