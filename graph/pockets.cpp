@@ -1,7 +1,8 @@
 // Which sectors a pocket holds, and one pocket in full, of one door or two:
 // its sectors, its depth, its ways in from unreachable sectors, its ways out
-// past the doors and its unexplored sectors. The searches' scratch is the
-// caller's PocketWork.
+// past the doors and its unexplored sectors; and the unexplored sectors
+// outside it that may lead in unseen. The searches' scratch is the caller's
+// PocketWork.
 #include "graph/graph.h"
 
 #include <algorithm>
@@ -186,6 +187,39 @@ void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, co
     pocket.depth = second == 0 ? PocketDepth(graph, dominators, first, work)
                                : TwoDoorDepth(graph, dominators, first, second, work);
     DescribeEdges(sectors, graph, dominators, work, pocket);
+}
+
+void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominators, ReachedUnexplored& unexplored) {
+    unexplored.count = 0;
+    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
+        if (dominators.reachable[s] && universe::HasNoExitsRecorded(sectors[s])) unexplored.sectors[unexplored.count++] = s;
+    }
+}
+
+void MarkOpenPast(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
+                  PocketWork& work) {
+    MarkOpen(graph, dominators.start, first, second, work);
+}
+
+// A sector the start reaches without passing one door d is one outside the
+// subtree of d (d dominates the rest); past two, one that MarkOpen marks.
+void FindUnseenWaysIn(const Dominators& dominators, const ReachedUnexplored& unexplored, std::int16_t first,
+                      std::int16_t second, const PocketWork& work, UnseenWaysIn& unseen) {
+    unseen.count = 0;
+    if (!MayBeDoor(dominators, first)) return;
+    if (second == 0) {
+        const TreeRun subtree = SubtreeRun(dominators, first);
+        for (int i = 0; i < unexplored.count; ++i) {
+            std::int16_t x = unexplored.sectors[i];
+            if (!InRun(dominators, subtree, x)) unseen.sectors[unseen.count++] = x;
+        }
+        return;
+    }
+    if (!MayBeDoor(dominators, second) || second == first) return;
+    for (int i = 0; i < unexplored.count; ++i) {
+        std::int16_t x = unexplored.sectors[i];
+        if (x != first && x != second && universe::Visited(work.open, x)) unseen.sectors[unseen.count++] = x;
+    }
 }
 
 }  // namespace graph

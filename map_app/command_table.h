@@ -25,7 +25,7 @@ namespace map_app {
 
 // The options, by their rows in kOptions.
 enum OptionRow : int {
-    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kOptionCount
+    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kSure, kOptionCount
 };
 
 // The bit of an option in a command's row.
@@ -53,6 +53,7 @@ inline constexpr OptionInfo kOptions[] = {
     {"class", "C", "list only the ports of class C, 0 to 8", 0, false, false},
     {"depth", "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth, false, false},
     {"doors", "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors, false, false},
+    {"sure", nullptr, "list only the pockets that no unexplored sector may lead into", 0, false, false},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row per option");
 
@@ -88,12 +89,14 @@ struct Command {
 };
 
 inline constexpr Command kCommands[] = {
-    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kDot), 1, {kMapOperand},
+    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kSure) | Takes(kDot), 1, {kMapOperand},
      common::LoadReport::kWarnings, RunPockets, "list the pockets of the map and their doors",
      "A pocket is a group of sectors entered only through one sector, its door, or\n"
      "under --doors 2 through two. Each pocket is a line of its doors, size, depth\n"
-     "and sectors, with lines for its ways in and out; then the count. Exit status\n"
-     "0 when a pocket is listed, 1 when none is.\n"},
+     "and sectors, with lines for its ways in and out and for the unexplored\n"
+     "sectors outside it that may lead in unseen; then the count. Under --sure\n"
+     "only the pockets that none may lead into. Exit status 0 when a pocket is\n"
+     "listed, 1 when none is.\n"},
     {"course", Takes(kAvoid) | Takes(kVia), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
      common::LoadReport::kWarnings, RunCourse, "write the shortest course from sector FROM to TO",
      "The shortest course from FROM to TO as one line of sectors and its jumps,\n"

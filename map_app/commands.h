@@ -71,6 +71,7 @@ struct Request {
     int             doors;          // --doors, 1 or 2
     bool            nested;         // --nested
     bool            dot;            // --dot
+    bool            sure;           // --sure
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
     graph::NearKind kind;           // near's KIND
     int             count;          // --count, 1 to kMaxCount
@@ -134,6 +135,8 @@ struct CommandWork {
     graph::SummaryWork       summaryWork;  // summary
     graph::PocketList        pockets;      // pockets
     graph::Pocket            pocket;       // pockets: the one being written
+    graph::ReachedUnexplored unexplored;   // pockets: the unexplored sectors the start reaches
+    graph::UnseenWaysIn      unseen;       // pockets: those that may lead into the one being written
     LineBuffer               line;         // pockets: a long line being put together
     graph::Course            course;       // course, near
     graph::CourseTree        tree;         // near
