@@ -393,10 +393,12 @@ int PocketSectors(const ExitGraph& graph, const Dominators& dominators, std::int
 // reached only through the doors and do not count; the start does, when it
 // has no exits recorded (and then nothing else is reachable).
 
-// The reachable sectors with no exits recorded, ascending.
+// The reachable sectors with no exits recorded, ascending, and how many of
+// them come before each place of the tree's preorder.
 struct ReachedUnexplored {
     std::int16_t count;
     std::int16_t sectors[universe::kMaxSector];
+    std::int16_t before[universe::kMaxSector + 1];   // places 0 to the number reachable
 };
 
 void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominators, ReachedUnexplored& unexplored);

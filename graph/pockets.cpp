@@ -194,6 +194,11 @@ void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominat
     for (std::int16_t s = 1; s <= kMaxSector; ++s) {
         if (dominators.reachable[s] && universe::HasNoExitsRecorded(sectors[s])) unexplored.sectors[unexplored.count++] = s;
     }
+    unexplored.before[0] = 0;
+    for (int place = 0; place < dominators.reachableCount; ++place) {
+        bool none = universe::HasNoExitsRecorded(sectors[dominators.treeOrder[place]]);
+        unexplored.before[place + 1] = static_cast<std::int16_t>(unexplored.before[place] + (none ? 1 : 0));
+    }
 }
 
 void MarkOpenPast(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
@@ -208,11 +213,21 @@ void FindUnseenWaysIn(const Dominators& dominators, const ReachedUnexplored& une
     unseen.count = 0;
     if (!MayBeDoor(dominators, first)) return;
     if (second == 0) {
+        // All but the few in the subtree, which are passed over until the
+        // last of them; the rest follow as they are.
         const TreeRun subtree = SubtreeRun(dominators, first);
-        for (int i = 0; i < unexplored.count; ++i) {
+        int inside = unexplored.before[subtree.end] - unexplored.before[subtree.first];
+        int i = 0;
+        for (; inside > 0; ++i) {
             std::int16_t x = unexplored.sectors[i];
-            if (!InRun(dominators, subtree, x)) unseen.sectors[unseen.count++] = x;
+            if (InRun(dominators, subtree, x)) {
+                --inside;
+            } else {
+                unseen.sectors[unseen.count++] = x;
+            }
         }
+        std::copy(unexplored.sectors + i, unexplored.sectors + unexplored.count, unseen.sectors + unseen.count);
+        unseen.count = static_cast<std::int16_t>(unseen.count + unexplored.count - i);
         return;
     }
     if (!MayBeDoor(dominators, second) || second == first) return;
