@@ -2,8 +2,10 @@
 // what marks each, as lines or as a picture.
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -56,8 +58,8 @@ int RunAround(const common::Program& program, const Request& request, const Load
     graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
     graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, work.around);
     if (request.dot) {
-        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
-                              map.universe.dockSector, kDefaultMaxSize, work.around);
+        picture::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
+                                map.universe.dockSector, kDefaultMaxSize, work.around);
     } else {
         for (int i = 0; i < work.around.count; ++i) WriteSectorLine(program, map, work, work.around.sectors[i]);
         WriteCount(program, work.around.count, " sector", " sectors");

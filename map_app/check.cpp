@@ -1,4 +1,5 @@
 // The check command: what is wrong or worth a look in the map file.
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 
 #include "common/console_out.h"

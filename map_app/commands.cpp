@@ -30,6 +30,8 @@ void ClearRequest(Request& request) {
     request.depth = kDefaultDepth;
     request.avoidCount = 0;
     request.viaCount = 0;
+    request.mapCount = 0;
+    request.outputName = nullptr;
     request.named.count = 0;
     for (bool& named : request.named.named) named = false;
     graph::ClearSectorSet(request.avoided);

@@ -4,6 +4,7 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "graph/routes.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
 

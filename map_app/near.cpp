@@ -3,6 +3,7 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
 

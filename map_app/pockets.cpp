@@ -3,8 +3,10 @@
 // unseen, then the count; or the pockets picture.
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -90,7 +92,8 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
         graph::KeepSurePockets(map.graph, work.dominators, work.unexplored, work.pocketWork, work.unseen, work.pockets);
     }
     if (request.dot) {
-        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets);
+        picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
+                                 work.picture);
     } else {
         for (int i = 0; i < work.pockets.count; ++i) {
             const graph::PocketEntry& entry = work.pockets.pockets[i];

@@ -1,6 +1,7 @@
 // The summary command: the map at a glance.
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/output.h"
 

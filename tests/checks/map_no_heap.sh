@@ -3,8 +3,9 @@
 # error, the whole help and a command's, the pockets of a maximal map (as text, nested, and as pictures of
 # one door and of two), a long course on it (also through via sectors and
 # around avoided ones), the nearest sectors of a kind, the sectors around one
-# (as text and as a picture), the map's figures, a map read with warnings and
-# the check of both maps make exactly as many allocation calls, counted by a
+# (as text and as a picture), the map's figures, a map read with warnings,
+# the check of both maps, their merge (to standard output and into a file)
+# and their diff make exactly as many allocation calls, counted by a
 # preloaded library; the counts are printed.
 #   map_no_heap.sh PROGRAM ALLOC_COUNTER_LIBRARY MAPGEN
 set -u
@@ -48,9 +49,13 @@ run traps 1 near traps max.dat 1
 run around 0 around --depth 3 max.dat 1
 run around-picture 0 around --dot max.dat 1
 run summary 0 summary max.dat
+run atlas 0 atlas --max-size 1000 max.dat
 run warnings 1 pockets warnings.dat
 run check 1 check max.dat
 run findings 1 check warnings.dat
+run merge 0 merge max.dat max.dat
+run merge-output 1 merge --output out.dat max.dat warnings.dat
+run diff 1 diff warnings.dat max.dat
 [ -s pockets.out ] && grep -q '^door ' pockets.out || { echo "the maximal map lists no pocket"; exit 1; }
 echo "allocation calls: ${counts[*]}"
 first=${counts[0]##* }

@@ -59,7 +59,7 @@ Expect() {
   [ "$apt_calls" = "$5" ] || { echo "$1: apt-get calls:"; echo "$apt_calls"; echo "expected: $5"; failed=1; }
 }
 
-suite="cmake g++ make groff dpkg-deb dpkg-query dot lintian"
+suite="cmake g++ make groff dpkg-deb dpkg-query dot lintian chromium"
 checks="$suite clang++ gcovr"
 line() { echo "apt-get update -qq && apt-get install -y -qq $*"; }
 
@@ -74,14 +74,14 @@ Expect "GoogleTest from its sources" 0 "" "" ""
 
 Machine "cmake make groff dpkg-query" "" 1000 14.0.6 no no
 Run
-Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz lintian; as root, run
-  $(line g++ libgtest-dev dpkg graphviz lintian)" ""
+Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz lintian chromium; as root, run
+  $(line g++ libgtest-dev dpkg graphviz lintian chromium)" ""
 
 Machine "cmake g++ make dpkg-deb dpkg-query" "libgtest-dev" 0 14.0.6 no no
 Run
-Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz lintian" "" \
+Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz lintian chromium" "" \
   "DEBIAN_FRONTEND=noninteractive update -qq
-DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz lintian"
+DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz lintian chromium"
 
 Machine "g++ make" "" 0 14.0.6 no no
 Run --program
@@ -91,7 +91,7 @@ DEBIAN_FRONTEND=noninteractive install -y -qq cmake"
 
 Machine "cmake g++ make dpkg-query" "" 0 14.0.6 no no
 Run --dry-run
-Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz lintian)" "" ""
+Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz lintian chromium)" "" ""
 
 Machine "$suite" "libgtest-dev" 0 14.0.6 no no
 Run --dry-run
@@ -123,7 +123,7 @@ Expect "checks, clang 16 without its libFuzzer runtime" 0 "would run: $(line lib
 # The checking builds' needs come on top of the suite's.
 Machine "dpkg-query clang++ gcovr" "" 1000 16.0.6 yes no
 Run --checks --dry-run
-Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz lintian)" "" ""
+Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz lintian chromium)" "" ""
 
 Run --bogus
 Expect "unknown argument" 2 "" "usage: setup-machine.sh [--program | --checks] [--dry-run]" ""
