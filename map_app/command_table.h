@@ -146,11 +146,12 @@ inline constexpr Command kCommands[] = {
      "port entries that came, went or changed, then the pockets and the reach\n"
      "from the start that changed with them. Exit status 0 when the maps say\n"
      "the same, 1 when they differ.\n"},
-    {"atlas", Takes(kFrom) | Takes(kMaxSize), 1, {kMapOperand}, common::LoadReport::kWarnings, RunAtlas,
+    {"atlas", Takes(kFrom) | Takes(kMaxSize) | Takes(kSure), 1, {kMapOperand}, common::LoadReport::kWarnings, RunAtlas,
      "write one HTML page of the map to open in a browser",
      "One HTML page of the whole map, its data, style and script inside it, to\n"
      "save and open in a browser: the summary, the pockets, the map around a\n"
-     "sector drawn as a picture, and courses. Exit status 0.\n"},
+     "sector drawn as a picture, and courses; under --sure only the sure\n"
+     "pockets. Exit status 0.\n"},
 };
 
 constexpr int kCommandCount = static_cast<int>(std::size(kCommands));
