@@ -1106,8 +1106,9 @@ std::string DotText(const char* mapName = "branch.dat") {
 // unexplored sector added, nested: door 41 is drawn inside box 40 and above
 // its own box, 43 inside 41's; each exit is written from the sector nearer
 // the door, a pair both ways as one edge; 9 is unreachable and enters at 44,
-// which leads out to 2: two stubs on 44; 42 has no exits recorded; door 40
-// names the start, which leads into it.
+// which leads out to 2: two stubs on 44; 42 has no exits recorded, and the
+// start reaches it without passing 43: the box of 43 is dashed, its label
+// and the legend say why; door 40 names the start, which leads into it.
 TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
     SetMap({{1, {2, 3, 40}},
             {2, {3, 1}},
@@ -1142,7 +1143,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "      42 [style=dashed];\n"
         "      43 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "      subgraph cluster_43 {\n"
-        "        label=\"door 43: 1 sector, depth 1\";\n"
+        "        label=\"door 43: 1 sector, depth 1\\n1 unexplored sector may lead in\";\n"
+        "        style=dashed;\n"
         "        labelloc=b;\n"
         "        margin=16;\n"
         "        44;\n"
@@ -1169,7 +1171,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "to 1: a way out past the doors, to sector 1\\l"
         "from 9: a way in from sector 9, which is unreachable\\l"
         "also 4: sector 4 of the pocket, drawn in another box\\l"
-        "1 (start): sector 1, the start\\l\"];\n"
+        "1 (start): sector 1, the start\\l"
+        "a dashed box: unexplored sectors may lead into it\\l\"];\n"
         "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n"
         "  }\n"
         "  40 -> 41 [dir=both];\n"
@@ -1260,6 +1263,8 @@ struct DotPicture {
     std::map<std::string, DotNode> nodes;
     std::map<std::string, int> declarations;
     std::map<std::string, std::string> boxLabels;
+    std::map<std::string, std::string> boxStyles;                  // as the box sets it; absent when it does not
+    std::map<std::string, std::vector<std::string>> boxParents;   // the boxes it is drawn in, outermost first
     std::map<std::string, int> boxes;
     std::vector<DotEdge> edges;
 };
@@ -1274,8 +1279,12 @@ DotPicture ReadDot(const std::string& text) {
         if (first == std::string::npos) continue;
         line = line.substr(first);
         if (line.rfind("subgraph cluster_", 0) == 0) {
+            std::vector<std::string> parents = open;
             open.push_back(line.substr(17, line.find(' ', 17) - 17));
             ++picture.boxes[open.back()];
+            picture.boxParents[open.back()] = parents;
+        } else if (line.rfind("style=", 0) == 0 && !open.empty()) {
+            picture.boxStyles[open.back()] = line.substr(6, line.size() - 7);
         } else if (line == "}") {
             if (!open.empty()) open.pop_back();
         } else if (line.rfind("label=\"", 0) == 0) {
@@ -1358,6 +1367,11 @@ void ExpectNamed(const std::vector<int>& expected, const std::string& label, con
 // every way in from an unreachable sector on the stub of the sector it
 // enters, and on each door every entry shown in neither way; the marks of
 // each sector.
+// The boxes of pockets that are not sure, and of sure ones drawn inside them,
+// over the pictures checked.
+int notSureBoxes = 0;
+int sureInDashed = 0;
+
 void CheckPicture(int doors, int maxSize, bool nested) {
     SCOPED_TRACE("doors " + std::to_string(doors) + ", max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
     graph::ListPockets(theGraph, dominators, doors, maxSize, nested, listingWork, pocketList);
@@ -1393,7 +1407,18 @@ void CheckPicture(int doors, int maxSize, bool nested) {
                                               : "door " + std::to_string(entry.first)) +
                            ": " + std::to_string(thePocket.size) + (thePocket.size == 1 ? " sector" : " sectors") +
                            ", depth " + std::to_string(thePocket.depth);
+        // A pocket that is not sure: how many unexplored sectors may lead
+        // in, and a dashed box, its own style or that of the box it is in.
+        int unseen = static_cast<int>(PlainUnseen(start, DoorsOf(entry.first, entry.second)).size());
+        if (unseen > 0) head += "\\n" + std::to_string(unseen) + (unseen == 1 ? " unexplored sector" : " unexplored sectors") + " may lead in";
         EXPECT_EQ(picture.boxLabels[name], head);
+        std::string style = picture.boxStyles.count(name) != 0 ? picture.boxStyles[name] : "";
+        for (auto outer = picture.boxParents[name].rbegin(); style.empty() && outer != picture.boxParents[name].rend(); ++outer) {
+            if (picture.boxStyles.count(*outer) != 0) style = picture.boxStyles[*outer];
+        }
+        EXPECT_EQ(style, unseen > 0 ? "dashed" : style.empty() ? "" : "solid");
+        notSureBoxes += unseen > 0 ? 1 : 0;
+        sureInDashed += unseen == 0 && !style.empty() ? 1 : 0;
         std::set<int> within;
         for (const auto& [node, declared] : picture.nodes) {
             if (std::isdigit(static_cast<unsigned char>(node[0])) != 0 &&
@@ -1593,6 +1618,20 @@ TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnRandomMaps) {
         graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
         CheckPictures();
     }
+    EXPECT_GT(notSureBoxes, 0);
+}
+
+// Boxes nest by their sectors alone, so among pockets of two doors a sure
+// pocket's box may be drawn inside the dashed box of one that is not sure
+// (on this random map, that of the doors 4 and 8 inside that of 10 and 14):
+// it is drawn solid again.
+TEST(PocketsDot, ASurePocketInsideOneThatIsNotIsDrawnSolid) {
+    SetRandomMap(623, 17);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
+    int before = sureInDashed;
+    CheckPicture(2, 100, true);
+    EXPECT_GT(sureInDashed, before);
 }
 
 TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnDeepAndMaximalMaps) {
