@@ -189,16 +189,18 @@ void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, co
     DescribeEdges(sectors, graph, dominators, work, pocket);
 }
 
+// One walk over the tree's preorder, which holds every reachable sector once;
+// the few it finds are then put in ascending order.
 void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominators, ReachedUnexplored& unexplored) {
-    unexplored.count = 0;
-    for (std::int16_t s = 1; s <= kMaxSector; ++s) {
-        if (dominators.reachable[s] && universe::HasNoExitsRecorded(sectors[s])) unexplored.sectors[unexplored.count++] = s;
-    }
+    std::int16_t count = 0;
     unexplored.before[0] = 0;
     for (int place = 0; place < dominators.reachableCount; ++place) {
-        bool none = universe::HasNoExitsRecorded(sectors[dominators.treeOrder[place]]);
-        unexplored.before[place + 1] = static_cast<std::int16_t>(unexplored.before[place] + (none ? 1 : 0));
+        const std::int16_t s = dominators.treeOrder[place];
+        if (universe::HasNoExitsRecorded(sectors[s])) unexplored.sectors[count++] = s;
+        unexplored.before[place + 1] = count;
     }
+    unexplored.count = count;
+    std::sort(unexplored.sectors, unexplored.sectors + count);
 }
 
 void MarkOpenPast(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
@@ -213,21 +215,27 @@ void FindUnseenWaysIn(const Dominators& dominators, const ReachedUnexplored& une
     unseen.count = 0;
     if (!MayBeDoor(dominators, first)) return;
     if (second == 0) {
-        // All but the few in the subtree, which are passed over until the
-        // last of them; the rest follow as they are.
+        // All but the few in the subtree: those are found at the places of
+        // the subtree where the count of unexplored sectors steps up, and
+        // passed over in the ascending list, the runs between them copied
+        // whole.
         const TreeRun subtree = SubtreeRun(dominators, first);
-        int inside = unexplored.before[subtree.end] - unexplored.before[subtree.first];
-        int i = 0;
-        for (; inside > 0; ++i) {
-            std::int16_t x = unexplored.sectors[i];
-            if (InRun(dominators, subtree, x)) {
-                --inside;
-            } else {
-                unseen.sectors[unseen.count++] = x;
-            }
+        const std::int16_t* const list = unexplored.sectors;
+        const std::int16_t* const listEnd = list + unexplored.count;
+        int skipAt[kMaxSector];
+        int skips = 0;
+        for (int place = subtree.first; place < subtree.end; ++place) {
+            if (unexplored.before[place + 1] == unexplored.before[place]) continue;
+            skipAt[skips++] = static_cast<int>(std::lower_bound(list, listEnd, dominators.treeOrder[place]) - list);
         }
-        std::copy(unexplored.sectors + i, unexplored.sectors + unexplored.count, unseen.sectors + unseen.count);
-        unseen.count = static_cast<std::int16_t>(unseen.count + unexplored.count - i);
+        std::sort(skipAt, skipAt + skips);
+        int from = 0;
+        for (int k = 0; k <= skips; ++k) {
+            int to = k < skips ? skipAt[k] : unexplored.count;
+            std::copy(list + from, list + to, unseen.sectors + unseen.count);
+            unseen.count = static_cast<std::int16_t>(unseen.count + to - from);
+            from = to + 1;
+        }
         return;
     }
     if (!MayBeDoor(dominators, second) || second == first) return;
