@@ -22,6 +22,7 @@ void ClearRequest(Request& request) {
     request.doors = kDefaultDoors;
     request.nested = false;
     request.dot = false;
+    request.sure = false;
     for (auto& sector : request.sectors) sector = 0;
     request.kind = graph::NearKind::kUnexplored;
     request.count = kDefaultCount;

@@ -74,6 +74,7 @@ struct Request {
     int             doors;          // --doors, 1 or 2
     bool            nested;         // --nested
     bool            dot;            // --dot
+    bool            sure;           // --sure
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
     graph::NearKind kind;           // near's KIND
     int             count;          // --count, 1 to kMaxCount

@@ -1,5 +1,6 @@
 // The pockets command: each pocket of the map with its door or doors, its
-// sectors and its ways in and out, then the count; or the pockets picture.
+// sectors, its ways in and out and the unexplored sectors that may lead in
+// unseen, then the count; or the pockets picture.
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "map_app/command_work.h"
@@ -22,7 +23,12 @@ void WritePairs(const common::Program& program, LineBuffer& line, const graph::E
     EndLine(program, line);
 }
 
-void WritePocket(const common::Program& program, LineBuffer& line, const graph::Pocket& pocket) {
+// The unexplored sectors that may lead into a pocket that is not sure: so
+// many of them are listed, and the rest counted.
+constexpr int kUnseenListed = 10;
+
+void WritePocket(const common::Program& program, LineBuffer& line, const graph::Pocket& pocket,
+                 const graph::UnseenWaysIn& unseen) {
     bool two = pocket.secondDoor != 0;
     AddText(program, line, two ? "doors " : "door ");
     AddNumber(program, line, pocket.door);
@@ -59,6 +65,19 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
         }
         EndLine(program, line);
     }
+    if (unseen.count > 0) {
+        AddText(program, line, "  may be entered from unexplored");
+        for (int i = 0; i < unseen.count && i < kUnseenListed; ++i) {
+            AddText(program, line, " ");
+            AddNumber(program, line, unseen.sectors[i]);
+        }
+        if (unseen.count > kUnseenListed) {
+            AddText(program, line, " and ");
+            AddNumber(program, line, unseen.count - kUnseenListed);
+            AddText(program, line, " more");
+        }
+        EndLine(program, line);
+    }
 }
 
 }  // namespace
@@ -68,6 +87,10 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
     graph::ListPockets(map.graph, work.dominators, request.doors, request.maxSize, request.nested, work.listing,
                        work.pockets);
+    graph::FindReachedUnexplored(map.universe.sectors, work.dominators, work.unexplored);
+    if (request.sure) {
+        graph::KeepSurePockets(map.graph, work.dominators, work.unexplored, work.pocketWork, work.unseen, work.pockets);
+    }
     if (request.dot) {
         picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
                                  work.picture);
@@ -76,9 +99,15 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
             const graph::PocketEntry& entry = work.pockets.pockets[i];
             graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
                                         work.pocketWork, work.pocket);
-            WritePocket(program, work.line, work.pocket);
+            graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork,
+                                    work.unseen);
+            WritePocket(program, work.line, work.pocket, work.unseen);
         }
-        WriteCount(program, work.pockets.count, " pocket", " pockets");
+        if (request.sure) {
+            WriteCount(program, work.pockets.count, " sure pocket", " sure pockets");
+        } else {
+            WriteCount(program, work.pockets.count, " pocket", " pockets");
+        }
         common::WriteText(program, " from sector ");
         common::WriteNumber(program, start);
         common::WriteText(program, ", ");

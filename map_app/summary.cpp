@@ -76,7 +76,9 @@ int RunSummary(const common::Program& program, const Request& request, const Loa
     common::WriteText(program, ": ");
     common::WriteNumber(program, summary.pockets);
     if (summary.pockets > 0) {
-        common::WriteText(program, ", the largest ");
+        common::WriteText(program, " (");
+        common::WriteNumber(program, summary.surePockets);
+        common::WriteText(program, " sure), the largest ");
         WriteCount(program, summary.largestSize, " sector", " sectors");
         common::WriteText(program, " behind door ");
         common::WriteNumber(program, summary.largestDoor);
