@@ -104,7 +104,7 @@ void WriteSummary(const common::Program& program, common::JsonOut& out, const gr
 // entries, no port and no marks but "no exits recorded".
 bool IsKnown(const LoadedMap& map, std::int16_t start, std::int16_t s) {
     const universe::Sector& sector = map.universe.sectors[s];
-    return graph::IsOnMap(map.graph, s) || sector.exitCount > 0 || graph::HasPort(sector) ||
+    return graph::IsOnMap(map.graph, s) || !universe::HasNoExitsRecorded(sector) || universe::HasPort(sector) ||
            s == map.universe.dockSector || s == start;
 }
 
@@ -121,7 +121,7 @@ void WriteSector(const common::Program& program, common::JsonOut& out, const Loa
     WriteKeySectors(program, out, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
     WriteKeySectors(program, out, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
     common::WriteJsonKey(program, out, "port");
-    if (notes.portClass == universe::kNoPort) {
+    if (!universe::HasPort(notes.portClass)) {
         common::WriteJsonNull(program, out);
     } else {
         common::WriteJsonNumber(program, out, notes.portClass);

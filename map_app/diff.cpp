@@ -26,7 +26,7 @@ using universe::kMaxSector;
 bool Explored(const LoadedMap& map, int s, universe::Sector& record) {
     if (map.lines.sectors[s] == 0) return false;
     universe::TakeWrittenRecord(map.universe.sectors[s], map.lines.badExits[s], record);
-    return record.exitCount > 0;
+    return !universe::HasNoExitsRecorded(record);
 }
 
 void GatherPorts(const LoadedMap& map, PortsBySector& ports) {
@@ -74,7 +74,7 @@ void Exits(DiffOutput& out, const universe::Sector& record) {
 }
 
 void PortClass(DiffOutput& out, int portClass) {
-    if (portClass == universe::kNoPort) {
+    if (!universe::HasPort(portClass)) {
         Text(out, "none");
     } else {
         Number(out, portClass);
@@ -88,7 +88,7 @@ void SectorLine(DiffOutput& out, const char* sign, int s, const universe::Sector
     Number(out, s);
     Text(out, ": exits ");
     Exits(out, record);
-    if (record.portClass != universe::kNoPort) {
+    if (universe::HasPort(record)) {
         Text(out, ", port class ");
         PortClass(out, record.portClass);
     }

@@ -119,7 +119,7 @@ void AppendExits(common::Message& message, const universe::Sector& record) {
 }
 
 void AppendPortClass(common::Message& message, int portClass) {
-    if (portClass == universe::kNoPort) {
+    if (!universe::HasPort(portClass)) {
         common::AppendText(message, "none");
     } else {
         common::AppendNumber(message, portClass);
@@ -209,14 +209,14 @@ int MergeTables(const common::Program& program, const Request& request, MergeWor
         std::int32_t kept = kNone;
         for (std::int32_t at = work.newestSectorLine[s]; at != kNone; at = work.sectorLines[at].older) {
             chain[count++] = at;
-            if (kept == kNone && work.sectorLines[at].record.exitCount > 0) kept = at;
+            if (kept == kNone && !universe::HasNoExitsRecorded(work.sectorLines[at].record)) kept = at;
         }
         if (kept == kNone) kept = work.newestSectorLine[s];
         const SectorLine& keptLine = work.sectorLines[kept];
         merged.sectors[s] = keptLine.record;
         for (int i = count - 1; i >= 0; --i) {
             const SectorLine& line = work.sectorLines[chain[i]];
-            if (chain[i] == kept || line.record.exitCount == 0) continue;
+            if (chain[i] == kept || universe::HasNoExitsRecorded(line.record)) continue;
             const bool same = universe::SameExits(line.record, keptLine.record) &&
                               line.record.portClass == keptLine.record.portClass;
             if (same) continue;

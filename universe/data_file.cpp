@@ -83,7 +83,7 @@ bool TakeSimpleSectorLine(MapReader& reader, const NumberLine& line, Sector (&se
     for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
     sector.portClass = static_cast<std::int8_t>(portClass);
     sector.extraValue = v[3 + exitCount];
-    if (portClass != kNoPort) ++portsCounted;
+    if (HasPort(portClass)) ++portsCounted;
     TakeNumberLine(source, line, 4 + exitCount);
     return true;
 }
@@ -261,7 +261,7 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
             if (LastLineAlone(reader)) sector.portClass = kNoPort;
             if (!exitMissing) ReportNoPortClass(reader, s, portClassPlace);
         }
-        if (sector.portClass != kNoPort) ++portsCounted;
+        if (HasPort(sector)) ++portsCounted;
         sector.extraValue = static_cast<std::int16_t>(ReadRecordField(reader, Field::kExtraValue, portClassPlace + 1));
         SkipToNextLine(source);
     }

@@ -69,7 +69,7 @@ void CheckMapRecords(const Universe& universe, const MapLines& lines, RecordFind
         const int s = universe.ports.items[i].sector;
         if (!HasLine(lines, s)) {
             Add(findings, FindingKind::kPortNoLine, lines.ports[i], s, 0, 0);
-        } else if (universe.sectors[s].portClass == kNoPort) {
+        } else if (!HasPort(universe.sectors[s])) {
             Add(findings, FindingKind::kPortNoClass, lines.ports[i], s, 0, 0);
         }
     }

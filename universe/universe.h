@@ -84,6 +84,11 @@ struct Sector {
 // a sector line too).
 inline bool HasNoExitsRecorded(const Sector& sector) { return sector.exitCount == 0; }
 
+// A port class names a port when it is 0 to 8, not kNoPort; a sector has a
+// port when its class names one.
+inline bool HasPort(int portClass) { return portClass != kNoPort; }
+inline bool HasPort(const Sector& sector) { return HasPort(sector.portClass); }
+
 struct NoteText {
     std::uint8_t length;               // 0 to 60
     char         chars[kNoteTextLength];
