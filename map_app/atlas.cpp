@@ -33,7 +33,6 @@ namespace {
 // The atlas's own document: the shape the page's script reads.
 constexpr int kAtlasVersion = 1;
 
-
 void WriteKeyNumber(const common::Program& program, common::JsonOut& out, const char* key, long long value) {
     common::WriteJsonKey(program, out, key);
     common::WriteJsonNumber(program, out, value);

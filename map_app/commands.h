@@ -16,6 +16,7 @@
 #include "graph/nearby.h"
 #include "graph/routes.h"
 #include "map_app/output.h"
+#include "universe/data_file.h"
 #include "universe/findings.h"
 #include "universe/map_lines.h"
 #include "universe/text_input.h"
@@ -135,6 +136,9 @@ struct CommandWork;
 // The map name that stands for standard input.
 constexpr const char* kStandardInputName = "-";
 bool IsStandardInputName(const char* name);
+// How a map named `name` was given: standard input for "-", else the
+// command line; the reader names it by its origin.
+universe::NameOrigin OriginOfName(const char* name);
 
 // Loads the map named `name` (standard input for "-") as `program` loads maps
 // (warnings on standard error, or findings into map.findings under

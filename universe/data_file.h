@@ -17,6 +17,8 @@ namespace universe {
 constexpr const char* kIdentifyingLine = "::Zenthoria Data file::";
 constexpr const char* kSectorMarker = "Sector data starts here...";
 constexpr int kDockLabelLength = 12;    // characters of the dock line before its number
+constexpr char kDockLabel[] = "Dock sector:";   // those characters as the programs write them
+static_assert(sizeof kDockLabel - 1 == kDockLabelLength, "the dock label fills the label's columns");
 constexpr int kNoteNumberColumns = 5;   // a note line: its sector in columns 1 to 5,
 constexpr int kNoteTextColumn = 7;      // its text from column 7
 
