@@ -11,8 +11,6 @@ namespace universe {
 
 namespace {
 
-TextSource dataFile;
-
 // True when a sector's last line alone gives its record (the program's
 // common::SectorRecords).
 bool LastLineAlone(const MapReader& reader) {
@@ -283,6 +281,7 @@ void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
 
 void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe,
                   MapLines& lines) {
+    static TextSource dataFile;   // the loader's own source, open only while it reads
     if (origin == NameOrigin::kStandardInput) {
         OpenStandardInputSource(program, name, dataFile);
     } else {
