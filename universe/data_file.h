@@ -59,7 +59,8 @@ void LoadDataFile(const common::Program& program, const char* name, NameOrigin o
 void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines);
 
 // The identifying line, then the four sections after it, called in this
-// order. Each reads from the source's position, fills its one field of the
+// order by ReadDataSource alone (no other code calls them; they are declared
+// here as the statement of how each section of a map is read). Each reads from the source's position, fills its one field of the
 // Universe and the lines of its records in the reader's MapLines, gives its
 // account and leaves the source at the start of the next section. At the end
 // of data its numbers read as 0 and its lines as empty text. Each stops the

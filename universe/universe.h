@@ -121,12 +121,9 @@ struct Universe {
     Sector       sectors[kMaxSector + 1];  // indexed 1 to 1000; slot 0 unused
 };
 
-// For every sector 1 to 1000: no exits, no port, extra value 0. Exit slots keep
-// their content.
-void ClearSectors(Sector (&sectors)[kMaxSector + 1]);
-
-// Dock unknown, no notes, no ports, and ClearSectors. Slots keep their content;
-// the counts alone make them empty.
+// Dock unknown, no notes, no ports, and for every sector 1 to 1000: no exits,
+// no port, extra value 0. Slots keep their content (the exit slots too); the
+// counts alone make them empty.
 void ResetUniverse(Universe& universe);
 
 }  // namespace universe
