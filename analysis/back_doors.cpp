@@ -14,11 +14,12 @@ void WriteMarkedSector(const common::Program& program, const universe::Universe&
     common::WriteText(program, universe.sectors[s].exitCount == CountEntries(universe, s) ? " ok " : " back door ");
 }
 
-}  // namespace
-
-void ShowTrail(const common::Program& program, const universe::Universe& universe, std::int16_t s) {
+// Writes one line for dead end `s`: its trail, each sector followed by its
+// mark, walked on `visits`.
+void ShowTrail(const common::Program& program, const universe::Universe& universe, std::int16_t s,
+               CorridorMarks& visits) {
     TrailWalk walk;
-    BeginWalk(universe, s, walk);
+    BeginWalk(universe, s, visits, walk);
     WriteMarkedSector(program, universe, s);
     while (StepOntoCorridor(universe, walk)) {
         WriteMarkedSector(program, universe, walk.current);
@@ -27,9 +28,14 @@ void ShowTrail(const common::Program& program, const universe::Universe& univers
     common::WriteLineEnd(program);
 }
 
+}  // namespace
+
 void ShowTrailsOfLength(const common::Program& program, const universe::Universe& universe, std::int16_t length) {
+    static CorridorMarks visits;   // the shown walks' own marks
     for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
-        if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == length) ShowTrail(program, universe, s);
+        if (IsDeadEnd(universe.sectors[s]) && TrailLength(universe, s) == length) {
+            ShowTrail(program, universe, s, visits);
+        }
     }
 }
 

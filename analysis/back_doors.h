@@ -11,11 +11,8 @@
 
 namespace analysis {
 
-// Writes one line for dead end `s`: its trail, each sector followed by its mark.
-void ShowTrail(const common::Program& program, const universe::Universe& universe, std::int16_t s);
-
-// One answer: ShowTrail for every dead end, ascending, whose trail has
-// `length` steps.
+// One answer: for every dead end, ascending, whose trail has `length` steps,
+// one line of its trail, each sector followed by its mark.
 void ShowTrailsOfLength(const common::Program& program, const universe::Universe& universe, std::int16_t length);
 
 // Asks "Which lengths do you want to check for back doors? (0 to abort) " and

@@ -132,14 +132,8 @@ int CountWithNarrowLanes(const universe::Universe& universe, std::int16_t t) {
 // On x86-64 processors with AVX2 the lanes are 32 bytes wide.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZENTHORIA_WIDE_LANES 1
-// Asked once; a plain flag rather than a guarded static, which would bring in
-// the C++ runtime library.
-std::int8_t wideLanesKnown = -1;
-
-bool WideLanes() {
-    if (wideLanesKnown < 0) wideLanesKnown = platform::HasAvx2() ? 1 : 0;
-    return wideLanesKnown == 1;
-}
+// The processor is asked once, by platform::HasAvx2 itself.
+bool WideLanes() { return platform::HasAvx2(); }
 
 __attribute__((target("avx2"))) int CountWithWideLanes(const universe::Universe& universe, std::int16_t t) {
     return CountWithLanes<Words32, Bytes32>(universe, t);

@@ -10,17 +10,14 @@ namespace {
 
 using universe::kMaxSector;
 
-// Slot 2 s + k is marked when the walk has stood on corridor sector s having
-// come from the sector in its slot 1 (k = 1) or not (k = 0).
-universe::VisitMarks<2 * (kMaxSector + 1)> corridorVisits;
-
 }  // namespace
 
-void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& walk) {
+void BeginWalk(const universe::Universe& universe, std::int16_t s, CorridorMarks& visits, TrailWalk& walk) {
+    walk.visits = &visits;
     walk.previous = s;
     walk.current = universe.sectors[s].exits[0];
     walk.length = 1;
-    universe::BeginVisits(corridorVisits);
+    universe::BeginVisits(visits);
 }
 
 bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk) {
@@ -28,8 +25,8 @@ bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk) {
     const universe::Sector& sector = universe.sectors[walk.current];
     if (sector.exitCount != 2) return false;
     int slot = 2 * walk.current + (sector.exits[0] == walk.previous ? 1 : 0);
-    if (universe::Visited(corridorVisits, slot)) return false;
-    universe::MarkVisited(corridorVisits, slot);
+    if (universe::Visited(*walk.visits, slot)) return false;
+    universe::MarkVisited(*walk.visits, slot);
     return true;
 }
 
@@ -43,8 +40,9 @@ void TakeStep(const universe::Universe& universe, TrailWalk& walk) {
 }
 
 std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s) {
+    static CorridorMarks visits;
     TrailWalk walk;
-    BeginWalk(universe, s, walk);
+    BeginWalk(universe, s, visits, walk);
     while (StepOntoCorridor(universe, walk)) TakeStep(universe, walk);
     return walk.length;
 }

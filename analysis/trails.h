@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "common/program.h"
+#include "universe/sector_walk.h"
 #include "universe/universe.h"
 
 namespace analysis {
@@ -28,17 +29,24 @@ struct TrailStats {
     std::int16_t trailCounts[kMaxTrail + 1];     // counter i: dead ends of trail length i, 1 to kMaxTrail
 };
 
+// The corridor sectors a walk has stood on: slot 2 s + k is marked when the
+// walk has stood on corridor sector s having come from the sector in its
+// slot 1 (k = 1) or not (k = 0).
+using CorridorMarks = universe::VisitMarks<2 * (universe::kMaxSector + 1)>;
+
 // One walk along a trail, shared by the measuring and the printing of trails.
-// One walk runs at a time: a new one forgets the visits of the last.
+// A walk that begins on a set of marks forgets the visits of the last walk on
+// them.
 struct TrailWalk {
+    CorridorMarks* visits;     // the marks the walk was begun on
     std::int16_t  previous;    // the sector the walk came from
     std::int16_t  current;     // the sector the walk has reached
     std::int16_t  length;      // steps taken so far
 };
 
-// Starts the walk of dead end `s` (1 to 1000): it stands on `s`, length 1,
-// and has reached the sector in its first exit slot.
-void BeginWalk(const universe::Universe& universe, std::int16_t s, TrailWalk& walk);
+// Starts the walk of dead end `s` (1 to 1000) on `visits`: it stands on `s`,
+// length 1, and has reached the sector in its first exit slot.
+void BeginWalk(const universe::Universe& universe, std::int16_t s, CorridorMarks& visits, TrailWalk& walk);
 
 // Steps onto `walk.current` when it is a corridor sector of the trail: marks
 // it as visited by this walk from this side and returns true; returns false,
@@ -49,7 +57,7 @@ bool StepOntoCorridor(const universe::Universe& universe, TrailWalk& walk);
 // Moves from the corridor sector `walk.current` to the exit the walk takes.
 void TakeStep(const universe::Universe& universe, TrailWalk& walk);
 
-// The trail length of dead end `s`.
+// The trail length of dead end `s`, walked on the measure's own marks.
 std::int16_t TrailLength(const universe::Universe& universe, std::int16_t s);
 
 inline bool IsDeadEnd(const universe::Sector& sector) { return sector.exitCount == 1; }

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     const common::Program program {"zenthoria-trails", common::StopStyle::kDosReport,
                                    common::LoadReport::kConsoleAccount, common::SectorRecords::kAsWritten,
                                    platform::LocaleIsUtf8() ? common::NameCharset::kUtf8 : common::NameCharset::kBytes};
-    return app::RunProgram(program, argc, argv);
+    static app::TrailsRun run;
+    return app::RunProgram(program, argc, argv, run);
 }

@@ -14,13 +14,6 @@ namespace app {
 
 namespace {
 
-universe::Universe theUniverse;
-universe::MapLines theLines;   // filled by the load, read by nothing here
-analysis::TrailStats theStats;
-universe::TextSource theConsole;
-universe::LineText typedName;
-char typedNameChars[universe::kMaxLineLength + 1];
-
 // The command line splits at blanks, Ctrl-Z among them.
 bool IsBlank(char c) { return universe::IsBlank(static_cast<unsigned char>(c)); }
 
@@ -64,37 +57,37 @@ int SplitCommandLine(int argc, char** argv, FileName& word) {
     return words;
 }
 
-bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName) {
+bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, TypedName& typed, FileName& fileName) {
     if (SplitCommandLine(argc, argv, fileName) == 1) return true;
     const common::Program& program = *console.program;
     common::WriteText(program, "Name of data file?  ");
-    universe::ReadLineText(console, universe::kMaxLineLength, typedName);
+    universe::ReadLineText(console, universe::kMaxLineLength, typed.line);
     if (platform::ConsoleLineWasCut()) StopOnCutName(program);
     universe::SkipToNextLine(console);
-    for (std::size_t i = 0; i < typedName.length; ++i) typedNameChars[i] = typedName.chars[i];
-    typedNameChars[typedName.length] = '\0';
-    fileName.chars = typedNameChars;
-    fileName.length = typedName.length;
+    for (std::size_t i = 0; i < typed.line.length; ++i) typed.chars[i] = typed.line.chars[i];
+    typed.chars[typed.line.length] = '\0';
+    fileName.chars = typed.chars;
+    fileName.length = typed.line.length;
     return false;
 }
 
-int RunProgram(const common::Program& program, int argc, char** argv) {
+int RunProgram(const common::Program& program, int argc, char** argv, TrailsRun& run) {
     platform::SetUpConsole();
-    universe::OpenConsoleSource(program, theConsole);
-    universe::ResetUniverse(theUniverse);
+    universe::OpenConsoleSource(program, run.console);
+    universe::ResetUniverse(run.universe);
     FileName fileName {"", 0};
-    bool named = ChooseDataFile(argc, argv, theConsole, fileName);
+    bool named = ChooseDataFile(argc, argv, run.console, run.typed, fileName);
     if (fileName.length == 0) {
         common::WriteLine(program, "Okay, initializing with empty space.");
     } else {
         universe::LoadDataFile(program, fileName.chars,
-                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped, theUniverse,
-                               theLines);
+                               named ? universe::NameOrigin::kCommandLine : universe::NameOrigin::kTyped, run.universe,
+                               run.lines);
     }
-    analysis::ComputeTrailStats(theUniverse, theStats);
-    analysis::PrintTrailStats(program, theStats);
-    analysis::ListLongestTrails(program, theUniverse, theStats);
-    analysis::BackDoorQueryLoop(program, theUniverse, theConsole);
+    analysis::ComputeTrailStats(run.universe, run.stats);
+    analysis::PrintTrailStats(program, run.stats);
+    analysis::ListLongestTrails(program, run.universe, run.stats);
+    analysis::BackDoorQueryLoop(program, run.universe, run.console);
     common::FlushOutput(program);
     return 0;
 }

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 
+#include "analysis/trails.h"
 #include "common/program.h"
+#include "universe/map_lines.h"
 #include "universe/text_input.h"
+#include "universe/universe.h"
 
 namespace app {
 
@@ -16,6 +19,24 @@ struct FileName {
     std::size_t length;
 };
 
+// The line typed at the prompt, and the same ended by a NUL as the name the
+// load opens.
+struct TypedName {
+    universe::LineText line;
+    char               chars[universe::kMaxLineLength + 1];
+};
+
+// What one run works on, built by main in static storage and handed down:
+// the map, the lines of its load (filled, read by nothing here), the trail
+// statistics, the console and the typed name.
+struct TrailsRun {
+    universe::Universe   universe;
+    universe::MapLines   lines;
+    analysis::TrailStats stats;
+    universe::TextSource console;
+    TypedName            typed;
+};
+
 // The words of the command line: the arguments joined with single spaces and
 // split again at characters of code 32 or lower. Returns how many words there
 // are; when there is exactly one, `word` holds it, terminated in place.
@@ -23,12 +44,13 @@ int SplitCommandLine(int argc, char** argv, FileName& word);
 
 // The single command-line word, or else the line typed at the prompt
 // "Name of data file?  " on `console` (blanks included; empty when the console
-// has ended).
+// has ended), kept in `typed`.
 // Returns true when the name is the command-line word. A typed line longer
 // than the console keeps stops the program with run-time error 3.
-bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, FileName& fileName);
+bool ChooseDataFile(int argc, char** argv, universe::TextSource& console, TypedName& typed, FileName& fileName);
 
-// The whole run, as `program`; returns the exit status of a normal end.
-int RunProgram(const common::Program& program, int argc, char** argv);
+// The whole run, as `program`, on `run`; returns the exit status of a normal
+// end.
+int RunProgram(const common::Program& program, int argc, char** argv, TrailsRun& run);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "common/console_out.h"
 #include "common/numbers.h"
+#include "common/utf8.h"
 
 namespace common {
 
@@ -50,36 +51,12 @@ void Close(const Program& program, JsonOut& out, char bracket) {
     if (out.depth > 0) --out.depth;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 constexpr std::size_t kLongestEscape = 6;   // \u00XX
 
 }  // namespace
 
 int Utf8SequenceLength(const unsigned char* chars, std::size_t count) {
-    const unsigned char lead = chars[0];
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char lowest = 0x80;    // the range of the byte after the lead
-    unsigned char highest = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) lowest = 0xA0;    // shorter forms are overlong
-        if (lead == 0xED) highest = 0x9F;   // D800 to DFFF are surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) lowest = 0x90;    // overlong
-        if (lead == 0xF4) highest = 0x8F;   // past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (count < static_cast<std::size_t>(length) || chars[1] < lowest || chars[1] > highest) return 0;
-    for (int i = 2; i < length; ++i) {
-        if (!IsContinuation(chars[i])) return 0;
-    }
-    return length;
+    return static_cast<int>(ValidUtf8Length(chars, count));
 }
 
 void BeginJson(JsonOut& out, bool escapeMarkup) {

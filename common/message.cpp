@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/numbers.h"
+#include "common/utf8.h"
 
 namespace common {
 
@@ -97,30 +98,12 @@ void AppendOperand(Message& message, const char* word) {
 
 std::size_t ShownUtf8Length(const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (bytes[0] >= 0xc2 && bytes[0] <= 0xdf) {
-        length = 2;
-        code = bytes[0] & 0x1fU;
-        least = 0x80;
-    } else if (bytes[0] >= 0xe0 && bytes[0] <= 0xef) {
-        length = 3;
-        code = bytes[0] & 0x0fU;
-        least = 0x800;
-    } else if (bytes[0] >= 0xf0 && bytes[0] <= 0xf4) {
-        length = 4;
-        code = bytes[0] & 0x07U;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    // A NUL is no continuation byte, so the test stops at the end of the text.
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xc0U) != 0x80) return 0;
-        code = (code << 6) | (bytes[i] & 0x3fU);
-    }
-    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    std::size_t count = 0;   // the bytes up to the NUL, at most four
+    while (count < 4 && bytes[count] != '\0') ++count;
+    if (count == 0) return 0;
+    const std::size_t length = ValidUtf8Length(bytes, count);
+    if (length < 2) return 0;
+    const std::uint32_t code = Utf8CodePoint(bytes, length);
     if (code <= 0x9f || code == 0x2028 || code == 0x2029 || (code >= 0xfdd0 && code <= 0xfdef) ||
         (code & 0xfffeU) == 0xfffe) {
         return 0;

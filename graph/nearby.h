@@ -37,8 +37,8 @@ inline bool IsDeadEnd(const ExitGraph& graph, std::int16_t s) { return ExitsOf(g
 // No exits recorded: universe::HasNoExitsRecorded, beside the sector record.
 using universe::HasNoExitsRecorded;
 
-// A port: a port class from 0 to 8.
-inline bool HasPort(const universe::Sector& sector) { return sector.portClass != universe::kNoPort; }
+// A port: universe::HasPort, beside the sector record.
+using universe::HasPort;
 
 // The nearest dominator of `s` other than the start whose pocket has at most
 // `maxSize` sectors: the door of the smallest such pocket holding s; 0 for

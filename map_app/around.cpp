@@ -32,7 +32,7 @@ void WriteSectorLine(const common::Program& program, const LoadedMap& map, const
     WriteSectors(program, graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
     common::WriteText(program, "; entries");
     WriteSectors(program, graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
-    if (notes.portClass != universe::kNoPort) {
+    if (universe::HasPort(notes.portClass)) {
         common::WriteText(program, "; port class ");
         common::WriteNumber(program, notes.portClass);
     }

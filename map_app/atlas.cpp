@@ -35,7 +35,6 @@ namespace {
 // The atlas's own document: the shape the page's script reads.
 constexpr int kAtlasVersion = 1;
 
-
 void WriteKeyNumber(const common::Program& program, common::JsonOut& out, const char* key, long long value) {
     common::WriteJsonKey(program, out, key);
     common::WriteJsonNumber(program, out, value);
@@ -107,7 +106,7 @@ void WriteSummary(const common::Program& program, common::JsonOut& out, const gr
 // entries, no port and no marks but "no exits recorded".
 bool IsKnown(const LoadedMap& map, std::int16_t start, std::int16_t s) {
     const universe::Sector& sector = map.universe.sectors[s];
-    return graph::IsOnMap(map.graph, s) || sector.exitCount > 0 || graph::HasPort(sector) ||
+    return graph::IsOnMap(map.graph, s) || !universe::HasNoExitsRecorded(sector) || universe::HasPort(sector) ||
            s == map.universe.dockSector || s == start;
 }
 
@@ -124,7 +123,7 @@ void WriteSector(const common::Program& program, common::JsonOut& out, const Loa
     WriteKeySectors(program, out, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
     WriteKeySectors(program, out, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
     common::WriteJsonKey(program, out, "port");
-    if (notes.portClass == universe::kNoPort) {
+    if (!universe::HasPort(notes.portClass)) {
         common::WriteJsonNull(program, out);
     } else {
         common::WriteJsonNumber(program, out, notes.portClass);

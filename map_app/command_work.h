@@ -17,23 +17,23 @@ namespace map_app {
 // static storage and hands to the command it runs; each command's run reads
 // and writes only its own fields.
 struct CommandWork {
-    graph::Dominators        dominators;   // pockets, around
-    graph::DominatorWork     dominatorWork;   // pockets, around: the tree's scratch tables
-    graph::ListingWork       listing;      // pockets: the listing's scratch tables
-    graph::PocketWork        pocketWork;   // pockets: the description's scratch tables
+    graph::Dominators        dominators;   // pockets, around, diff, atlas
+    graph::DominatorWork     dominatorWork;   // pockets, around, diff, atlas: the tree's scratch tables
+    graph::ListingWork       listing;      // pockets, diff, atlas: the listing's scratch tables
+    graph::PocketWork        pocketWork;   // pockets, atlas: the description's scratch tables
     graph::SearchWork        search;       // course, near: the searches' scratch tables
-    graph::SummaryWork       summaryWork;  // summary
-    graph::PocketList        pockets;      // pockets
-    graph::Pocket            pocket;       // pockets: the one being written
-    graph::ReachedUnexplored unexplored;   // pockets: the unexplored sectors the start reaches
-    graph::UnseenWaysIn      unseen;       // pockets: those that may lead into the one being written
+    graph::SummaryWork       summaryWork;  // summary, atlas
+    graph::PocketList        pockets;      // pockets, diff, atlas
+    graph::Pocket            pocket;       // pockets, atlas: the one being written
+    graph::ReachedUnexplored unexplored;   // pockets, atlas: the unexplored sectors the start reaches
+    graph::UnseenWaysIn      unseen;       // pockets, atlas: those that may lead into the one being written
     picture::PocketsPicture  picture;      // pockets --dot: the layout and its scratch
     LineBuffer               line;         // pockets: a long line being put together
     graph::Course            course;       // course, near
     graph::CourseTree        tree;         // near
     graph::NearSectors       near;         // near
     graph::Neighbourhood     around;       // around
-    graph::MapSummary        summary;      // summary
+    graph::MapSummary        summary;      // summary, atlas
     universe::RecordFindings records;      // check: the findings of the records
     MergeWork                merge;        // merge: the maps read so far
     DiffWork                 diff;         // diff: the two maps

@@ -15,6 +15,11 @@
 namespace map_app {
 
 bool IsStandardInputName(const char* name) { return std::strcmp(name, kStandardInputName) == 0; }
+
+universe::NameOrigin OriginOfName(const char* name) {
+    return IsStandardInputName(name) ? universe::NameOrigin::kStandardInput : universe::NameOrigin::kCommandLine;
+}
+
 void ClearRequest(Request& request) {
     request.mapName = nullptr;
     request.from = 0;
@@ -46,10 +51,7 @@ void AvoidSector(Request& request, std::int16_t s) {
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map) {
     universe::ResetUniverse(map.universe);
     map.lines.findings = program.loadReport == common::LoadReport::kFindings ? &map.findings : nullptr;
-    universe::LoadDataFile(program, name,
-                           IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
-                                                     : universe::NameOrigin::kCommandLine,
-                           map.universe, map.lines);
+    universe::LoadDataFile(program, name, OriginOfName(name), map.universe, map.lines);
     graph::BuildExitGraph(map.universe.sectors, map.graph);
 }
 

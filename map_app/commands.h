@@ -1,11 +1,14 @@
 // The commands of zenthoria-map: the pockets of a map, the shortest course
 // between two of its sectors, the nearest sectors of a kind, the sectors
-// around one, the map at a glance, and the check of the map file. Each runs on
-// the loaded map, writes its result on standard output with LF line ends and
-// returns the exit status; each has a file of its own (map_app/pockets.cpp,
-// course.cpp, near.cpp, around.cpp, summary.cpp, check.cpp) and a row in the
-// command table (map_app/command_table.h). What they share, the request and
-// the loading of the map, is in map_app/commands.cpp.
+// around one, the map at a glance, the check of the map file, the merge of
+// several maps into one, the changes from an older map to a newer, and the
+// atlas page. Each runs on the loaded map (merge and diff load their own),
+// writes its result on standard output with LF line ends and returns the exit
+// status; each has a file of its own (map_app/pockets.cpp, course.cpp,
+// near.cpp, around.cpp, summary.cpp, check.cpp, merge.cpp, diff.cpp,
+// atlas.cpp) and a row in the command table (map_app/command_table.h). What
+// they share, the request and the loading of the map, is in
+// map_app/commands.cpp.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "graph/nearby.h"
 #include "graph/routes.h"
 #include "map_app/output.h"
+#include "universe/data_file.h"
 #include "universe/findings.h"
 #include "universe/map_lines.h"
 #include "universe/text_input.h"
@@ -32,8 +36,8 @@ namespace map_app {
 constexpr int kStatusAnswered = 0;
 constexpr int kStatusNoAnswer = 1;
 constexpr int kStatusTrouble = common::kUnixTroubleStatus;
-// The pockets `pockets` lists by default, and those `around` and `summary`
-// count: of 1 to 100 sectors.
+// The pockets `pockets` lists by default, and those `around`, `summary` and
+// `atlas` count: of 1 to 100 sectors.
 constexpr int kDefaultMaxSize = 100;
 constexpr int kDefaultDoors = 1;
 constexpr int kMaxDoors = 2;         // --doors 1 or 2
@@ -136,12 +140,16 @@ struct CommandWork;
 // The map name that stands for standard input.
 constexpr const char* kStandardInputName = "-";
 bool IsStandardInputName(const char* name);
+// How a map named `name` was given: standard input for "-", else the
+// command line; the reader names it by its origin.
+universe::NameOrigin OriginOfName(const char* name);
 
 // Loads the map named `name` (standard input for "-") as `program` loads maps
 // (warnings on standard error, or findings into map.findings under
 // LoadReport::kFindings; a stop on a map that cannot be read) into `map`.
 void LoadMap(const common::Program& program, const char* name, LoadedMap& map);
-// The same from a source already opened.
+// The same from a source already opened, every finding kept: the fuzzer's
+// interface (fuzz/commands_fuzz.cpp), which no command uses.
 void ReadMap(universe::TextSource& source, LoadedMap& map);
 
 // After the load, for every command: "sector S is not on this map" on

@@ -3,7 +3,6 @@
 // its reader warned about left out); an exit order alone is a change, since
 // the trail walk follows it.
 #include <cstdint>
-#include <cstring>
 
 #include "common/console_out.h"
 #include "graph/graph.h"
@@ -19,14 +18,12 @@ namespace {
 
 using universe::kMaxSector;
 
-
-
 // Sector s as diff compares it: the record as written, with the exits its
 // reader warned about left out; returns true when it records an exit.
 bool Explored(const LoadedMap& map, int s, universe::Sector& record) {
     if (map.lines.sectors[s] == 0) return false;
     universe::TakeWrittenRecord(map.universe.sectors[s], map.lines.badExits[s], record);
-    return record.exitCount > 0;
+    return !universe::HasNoExitsRecorded(record);
 }
 
 void GatherPorts(const LoadedMap& map, PortsBySector& ports) {
@@ -66,19 +63,18 @@ void End(DiffOutput& out) {
     ++out.lines;
 }
 
+void Words(DiffOutput& out, const RecordWords& words) { AddChars(out.program, out.line, words.chars, words.length); }
+
 void Exits(DiffOutput& out, const universe::Sector& record) {
-    for (int j = 0; j < record.exitCount; ++j) {
-        if (j > 0) Text(out, " ");
-        Number(out, record.exits[j]);
-    }
+    RecordWords words;
+    ExitWords(record, words);
+    Words(out, words);
 }
 
 void PortClass(DiffOutput& out, int portClass) {
-    if (portClass == universe::kNoPort) {
-        Text(out, "none");
-    } else {
-        Number(out, portClass);
-    }
+    RecordWords words;
+    PortClassWords(portClass, words);
+    Words(out, words);
 }
 
 // "+ sector 57: exits 56 58, port class 3"
@@ -88,7 +84,7 @@ void SectorLine(DiffOutput& out, const char* sign, int s, const universe::Sector
     Number(out, s);
     Text(out, ": exits ");
     Exits(out, record);
-    if (record.portClass != universe::kNoPort) {
+    if (universe::HasPort(record)) {
         Text(out, ", port class ");
         PortClass(out, record.portClass);
     }
@@ -161,18 +157,15 @@ void Notes(DiffOutput& out, const char* sign, const LoadedMap& map, const Loaded
         Text(out, " note ");
         Number(out, note.sector);
         Text(out, ": ");
-        HandOnIfFull(out.program, out.line);
-        std::memcpy(out.line.chars + out.line.length, note.text.chars, note.text.length);
-        out.line.length += note.text.length;
+        AddChars(out.program, out.line, note.text.chars, note.text.length);
         End(out);
     }
 }
 
 void Figures(DiffOutput& out, const universe::PortEntry& entry) {
-    for (int f = 0; f < 3; ++f) {
-        if (f > 0) Text(out, " ");
-        Number(out, entry.figures[f]);
-    }
+    RecordWords words;
+    FigureWords(entry.figures, words);
+    Words(out, words);
 }
 
 void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
@@ -182,8 +175,7 @@ void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
         const int a = old.ports.entry[s];
         const int b = now.ports.entry[s];
         if (a == 0 && b == 0) continue;
-        const bool same = a != 0 && b != 0 &&
-                          std::memcmp(oldItems[a].figures, newItems[b].figures, sizeof oldItems[a].figures) == 0;
+        const bool same = a != 0 && b != 0 && universe::SameFigures(oldItems[a].figures, newItems[b].figures);
         if (same) continue;
         Text(out, a == 0 ? "+ port " : b == 0 ? "- port " : "~ port ");
         Number(out, s);

@@ -1,6 +1,7 @@
-// zenthoria-map: the commands of map_app/command_table.h on a Zenthoria map
-// (its pockets behind their doors, courses, the nearest sectors of a kind, the
-// map around a sector and at a glance, the check of the map file).
+// zenthoria-map: the commands of map_app/command_table.h on Zenthoria maps
+// (their pockets behind their doors, courses, the nearest sectors of a kind,
+// the map around a sector and at a glance, the check of the map file, the
+// merge of maps, the changes between two, the atlas page).
 #include "common/program.h"
 #include "map_app/command_line.h"
 #include "platform/console.h"

@@ -10,13 +10,13 @@
 // class than the line kept, and an older port entry with other figures, are
 // conflicts, each told on standard error with both places.
 #include <cstdint>
-#include <cstring>
 
 #include "common/console_out.h"
 #include "common/message.h"
 #include "common/run_error.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/output.h"
 #include "platform/whole_file.h"
 #include "platform/files.h"
 #include "universe/data_file.h"
@@ -29,7 +29,6 @@ namespace map_app {
 namespace {
 
 using universe::kMaxSector;
-
 
 void ClearWork(MergeWork& work) {
     work.dock = 0;
@@ -111,26 +110,26 @@ bool TakeMap(const common::Program& program, const Request& request, int map, Me
     return true;
 }
 
+void AppendWords(common::Message& message, const RecordWords& words) {
+    common::AppendChars(message, words.chars, words.length);
+}
+
 void AppendExits(common::Message& message, const universe::Sector& record) {
-    for (int j = 0; j < record.exitCount; ++j) {
-        if (j > 0) common::AppendText(message, " ");
-        common::AppendNumber(message, record.exits[j]);
-    }
+    RecordWords words;
+    ExitWords(record, words);
+    AppendWords(message, words);
 }
 
 void AppendPortClass(common::Message& message, int portClass) {
-    if (portClass == universe::kNoPort) {
-        common::AppendText(message, "none");
-    } else {
-        common::AppendNumber(message, portClass);
-    }
+    RecordWords words;
+    PortClassWords(portClass, words);
+    AppendWords(message, words);
 }
 
 void AppendFigures(common::Message& message, const std::int16_t (&figures)[3]) {
-    for (int f = 0; f < 3; ++f) {
-        if (f > 0) common::AppendText(message, " ");
-        common::AppendNumber(message, figures[f]);
-    }
+    RecordWords words;
+    FigureWords(figures, words);
+    AppendWords(message, words);
 }
 
 // " (b.dat kept)"
@@ -188,10 +187,6 @@ void TellPortConflict(const common::Program& program, const Request& request, in
     common::Explain(program, explanation);
 }
 
-bool SameFigures(const PortLine& a, const PortLine& b) {
-    return a.figures[0] == b.figures[0] && a.figures[1] == b.figures[1] && a.figures[2] == b.figures[2];
-}
-
 // Fills the merged map and its listed sectors from what was kept, telling
 // each conflict; returns the number of conflicts.
 int MergeTables(const common::Program& program, const Request& request, MergeWork& work) {
@@ -209,14 +204,14 @@ int MergeTables(const common::Program& program, const Request& request, MergeWor
         std::int32_t kept = kNone;
         for (std::int32_t at = work.newestSectorLine[s]; at != kNone; at = work.sectorLines[at].older) {
             chain[count++] = at;
-            if (kept == kNone && work.sectorLines[at].record.exitCount > 0) kept = at;
+            if (kept == kNone && !universe::HasNoExitsRecorded(work.sectorLines[at].record)) kept = at;
         }
         if (kept == kNone) kept = work.newestSectorLine[s];
         const SectorLine& keptLine = work.sectorLines[kept];
         merged.sectors[s] = keptLine.record;
         for (int i = count - 1; i >= 0; --i) {
             const SectorLine& line = work.sectorLines[chain[i]];
-            if (chain[i] == kept || line.record.exitCount == 0) continue;
+            if (chain[i] == kept || universe::HasNoExitsRecorded(line.record)) continue;
             const bool same = universe::SameExits(line.record, keptLine.record) &&
                               line.record.portClass == keptLine.record.portClass;
             if (same) continue;
@@ -237,7 +232,7 @@ int MergeTables(const common::Program& program, const Request& request, MergeWor
         }
         for (int i = count - 1; i >= 0; --i) {
             const PortLine& line = work.portLines[chain[i]];
-            if (SameFigures(line, keptLine)) continue;
+            if (universe::SameFigures(line.figures, keptLine.figures)) continue;
             TellPortConflict(program, request, s, line, keptLine, work.explanation);
             ++conflicts;
         }
@@ -285,10 +280,7 @@ int RunMerge(const common::Program& program, const Request& request, const Loade
         const char* name = request.mapNames[map];
         universe::ResetUniverse(work.read);
         work.readLines.findings = nullptr;
-        universe::LoadDataFile(program, name,
-                               IsStandardInputName(name) ? universe::NameOrigin::kStandardInput
-                                                         : universe::NameOrigin::kCommandLine,
-                               work.read, work.readLines);
+        universe::LoadDataFile(program, name, OriginOfName(name), work.read, work.readLines);
         if (!TakeMap(program, request, map, work)) return kStatusTrouble;
     }
     if (Refused(program, work.noteCount, universe::kMaxNotes, " different notes in all, more than the ",

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/program.h"
 #include "graph/graph.h"
+#include "universe/universe.h"
 
 namespace map_app {
 
@@ -47,6 +48,19 @@ inline void AddNumber(const common::Program& program, LineBuffer& line, long lon
     line.length += common::FormatDecimalInto(value, line.chars + line.length);
 }
 
+// `count` bytes, any number of them, added in pieces of at most
+// kLongestAddition so that each keeps HandOnIfFull's room.
+inline void AddChars(const common::Program& program, LineBuffer& line, const char* chars, std::size_t count) {
+    while (count > 0) {
+        HandOnIfFull(program, line);
+        const std::size_t piece = count < kLongestAddition ? count : kLongestAddition;
+        std::memcpy(line.chars + line.length, chars, piece);
+        line.length += piece;
+        chars += piece;
+        count -= piece;
+    }
+}
+
 // The line's last piece and its LF.
 inline void EndLine(const common::Program& program, LineBuffer& line) {
     HandOnIfFull(program, line);
@@ -54,6 +68,22 @@ inline void EndLine(const common::Program& program, LineBuffer& line) {
     common::WriteChars(program, line.chars, line.length);
     line.length = 0;
 }
+
+// A sector record's fields in the words merge's conflicts and diff's lines
+// show them with, put together for either to add to its own text.
+constexpr std::size_t kLongestRecordWords = 48;   // six 16-bit exits and their blanks
+
+struct RecordWords {
+    std::size_t length;
+    char        chars[kLongestRecordWords];
+};
+
+// The exits in order, one blank between: "12 36 90"; nothing for none.
+void ExitWords(const universe::Sector& record, RecordWords& words);
+// The port class, or "none" for a sector without a port.
+void PortClassWords(int portClass, RecordWords& words);
+// A port entry's three figures: "150 -40 90".
+void FigureWords(const std::int16_t (&figures)[3], RecordWords& words);
 
 // "1 sector", "4 sectors".
 void WriteCount(const common::Program& program, long long count, const char* singular, const char* plural);

@@ -41,7 +41,7 @@ void WriteLegendNode(const common::Program& program, const char* name, const cha
 }
 
 void WritePortLine(const common::Program& program, const universe::Sector& sector) {
-    if (sector.portClass == universe::kNoPort) return;
+    if (!universe::HasPort(sector)) return;
     common::WriteText(program, "\\nport ");
     common::WriteNumber(program, sector.portClass);
 }

@@ -4,6 +4,7 @@
 // a read-ahead buffer.
 #include "platform/console.h"
 #include "platform/plain_loops.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <csignal>
@@ -72,16 +73,7 @@ int WriteAll(int fd, const char* bytes, std::size_t count) {
 #ifdef ZENTHORIA_FUZZ
     if (fuzzStop != nullptr) return 0;
 #endif
-    while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    return WriteAllTo(fd, bytes, count);
 }
 
 // A terminal that echoes control characters has already shown "^C" itself

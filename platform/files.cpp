@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include "platform/console.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -22,10 +23,7 @@ bool DirectoryPartMissing(const char* path) {
     static char directoryPart[PATH_MAX];
     const char* lastSlash = std::strrchr(path, '/');
     if (lastSlash == nullptr || lastSlash == path) return false;
-    auto length = static_cast<std::size_t>(lastSlash - path);
-    if (length >= sizeof directoryPart) return false;
-    std::memcpy(directoryPart, path, length);
-    directoryPart[length] = '\0';
+    if (!FolderPart(path, directoryPart)) return false;
     struct stat info {};
     return stat(directoryPart, &info) != 0 || !S_ISDIR(info.st_mode);
 }

@@ -1,6 +1,8 @@
 // Processor features, asked of the processor itself.
 #include "platform/processor.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <cpuid.h>
 #define ZENTHORIA_X86_CPUID 1
@@ -8,7 +10,14 @@
 
 namespace platform {
 
-bool HasAvx2() {
+namespace {
+
+// The processor's answer, asked once, as the console keeps its own state: -1
+// before the first question. A plain flag rather than a guarded static, which
+// would bring in the C++ runtime library.
+std::int8_t avx2Known = -1;
+
+bool AskAvx2() {
 #if defined(ZENTHORIA_X86_CPUID)
     // AVX2 needs the instructions (leaf 7) and a system that saves the
     // 256-bit registers (OSXSAVE set, and XCR0 holding the SSE and AVX state).
@@ -26,6 +35,13 @@ bool HasAvx2() {
 #else
     return false;
 #endif
+}
+
+}  // namespace
+
+bool HasAvx2() {
+    if (avx2Known < 0) avx2Known = AskAvx2() ? 1 : 0;
+    return avx2Known == 1;
 }
 
 }  // namespace platform

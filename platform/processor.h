@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// True on an x86-64 processor (and system) that runs AVX2 instructions.
+// True on an x86-64 processor (and system) that runs AVX2 instructions. The
+// processor is asked once; later calls give its answer again.
 bool HasAvx2();
 
 }  // namespace platform

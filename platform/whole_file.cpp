@@ -11,29 +11,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix_io.h"
+
 namespace platform {
 
 namespace {
 
-// The new file's name: the file's own name and a unique ending; and the
-// name of the file's folder.
-char newName[PATH_MAX];
-char folderName[PATH_MAX];
+// The names a write works with: the new file's, the file's own name and a
+// unique ending; and the file's folder's.
+struct NewFileNames {
+    char newName[PATH_MAX];
+    char folderName[PATH_MAX];
+};
 constexpr char kNewEnding[] = ".new-XXXXXX";
 
-int WriteAllTo(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t written = write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (written == 0) return ENOSPC;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
+// The signals held while the new file exists.
+constexpr int kHeldSignals[] = {SIGINT, SIGHUP, SIGTERM, SIGQUIT};
 
 // The permission bits a new file gets under the process's umask.
 mode_t NewFileMode() {
@@ -42,56 +35,44 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-// The folder part of `name` ("." when it has none) into folderName.
-void SetFolderName(const char* name) {
-    const char* slash = std::strrchr(name, '/');
-    if (slash == nullptr) {
-        std::strcpy(folderName, ".");
-    } else if (slash == name) {
-        std::strcpy(folderName, "/");
-    } else {
-        auto length = static_cast<std::size_t>(slash - name);
-        std::memcpy(folderName, name, length);
-        folderName[length] = '\0';
-    }
-}
-
-// The signals held while the new file exists.
 void HeldSignals(sigset_t& held) {
     sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGHUP);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGQUIT);
+    for (int number : kHeldSignals) sigaddset(&held, number);
 }
 
 bool HeldSignalPending() {
     sigset_t pending;
     if (sigpending(&pending) != 0) return false;
-    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGHUP) == 1 ||
-           sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGQUIT) == 1;
+    for (int number : kHeldSignals) {
+        if (sigismember(&pending, number) == 1) return true;
+    }
+    return false;
 }
 
-// Writes, flushes and renames the new file `fd`; returns 0 or an errno.
-int FillAndPlace(int fd, const char* name, const char* bytes, std::size_t count, mode_t mode) {
+// Writes, flushes and renames the new file `fd`, named names.newName;
+// returns 0 or an errno.
+int FillAndPlace(int fd, const NewFileNames& names, const char* name, const char* bytes, std::size_t count,
+                 mode_t mode) {
     if (fchmod(fd, mode) != 0) return errno;
     int err = WriteAllTo(fd, bytes, count);
     if (err != 0) return err;
     if (fsync(fd) != 0) return errno;
     // A break that came meanwhile leaves the file as it was.
     if (HeldSignalPending()) return EINTR;
-    if (rename(newName, name) != 0) return errno;
+    if (rename(names.newName, name) != 0) return errno;
     return 0;
 }
 
 }  // namespace
 
 int WriteWholeFile(const char* name, const char* bytes, std::size_t count) {
+    static NewFileNames names;
     const std::size_t nameLength = std::strlen(name);
-    if (nameLength + sizeof kNewEnding > sizeof newName) return ENAMETOOLONG;
-    std::memcpy(newName, name, nameLength);
-    std::memcpy(newName + nameLength, kNewEnding, sizeof kNewEnding);
-    SetFolderName(name);
+    if (nameLength + sizeof kNewEnding > sizeof names.newName) return ENAMETOOLONG;
+    std::memcpy(names.newName, name, nameLength);
+    std::memcpy(names.newName + nameLength, kNewEnding, sizeof kNewEnding);
+    // The folder part is shorter than the name, which fits.
+    FolderPart(name, names.folderName);
 
     struct stat old {};
     const mode_t mode = stat(name, &old) == 0 ? static_cast<mode_t>(old.st_mode & 07777) : NewFileMode();
@@ -106,17 +87,17 @@ int WriteWholeFile(const char* name, const char* bytes, std::size_t count) {
     sigaction(SIGXFSZ, &ignore, &sizeLimit);
 
     int err = 0;
-    const int fd = mkstemp(newName);
+    const int fd = mkstemp(names.newName);
     if (fd < 0) {
         err = errno;
     } else {
-        err = FillAndPlace(fd, name, bytes, count, mode);
+        err = FillAndPlace(fd, names, name, bytes, count, mode);
         close(fd);
         if (err != 0) {
-            unlink(newName);
+            unlink(names.newName);
         } else {
             // The rename itself reaches the disk with the folder.
-            int folder = open(folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int folder = open(names.folderName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (folder >= 0) {
                 fsync(folder);
                 close(folder);

@@ -11,8 +11,6 @@ namespace universe {
 
 namespace {
 
-TextSource dataFile;
-
 // True when a sector's last line alone gives its record (the program's
 // common::SectorRecords).
 bool LastLineAlone(const MapReader& reader) {
@@ -83,7 +81,7 @@ bool TakeSimpleSectorLine(MapReader& reader, const NumberLine& line, Sector (&se
     for (int j = 0; j < exitCount; ++j) sector.exits[j] = v[2 + j];
     sector.portClass = static_cast<std::int8_t>(portClass);
     sector.extraValue = v[3 + exitCount];
-    if (portClass != kNoPort) ++portsCounted;
+    if (HasPort(portClass)) ++portsCounted;
     TakeNumberLine(source, line, 4 + exitCount);
     return true;
 }
@@ -261,7 +259,7 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
             if (LastLineAlone(reader)) sector.portClass = kNoPort;
             if (!exitMissing) ReportNoPortClass(reader, s, portClassPlace);
         }
-        if (sector.portClass != kNoPort) ++portsCounted;
+        if (HasPort(sector)) ++portsCounted;
         sector.extraValue = static_cast<std::int16_t>(ReadRecordField(reader, Field::kExtraValue, portClassPlace + 1));
         SkipToNextLine(source);
     }
@@ -283,6 +281,7 @@ void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
 
 void LoadDataFile(const common::Program& program, const char* name, NameOrigin origin, Universe& universe,
                   MapLines& lines) {
+    static TextSource dataFile;   // the loader's own source, open only while it reads
     if (origin == NameOrigin::kStandardInput) {
         OpenStandardInputSource(program, name, dataFile);
     } else {

@@ -17,6 +17,8 @@ namespace universe {
 constexpr const char* kIdentifyingLine = "::Zenthoria Data file::";
 constexpr const char* kSectorMarker = "Sector data starts here...";
 constexpr int kDockLabelLength = 12;    // characters of the dock line before its number
+constexpr char kDockLabel[] = "Dock sector:";   // those characters as the programs write them
+static_assert(sizeof kDockLabel - 1 == kDockLabelLength, "the dock label fills the label's columns");
 constexpr int kNoteNumberColumns = 5;   // a note line: its sector in columns 1 to 5,
 constexpr int kNoteTextColumn = 7;      // its text from column 7
 
@@ -57,7 +59,8 @@ void LoadDataFile(const common::Program& program, const char* name, NameOrigin o
 void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines);
 
 // The identifying line, then the four sections after it, called in this
-// order. Each reads from the source's position, fills its one field of the
+// order by ReadDataSource alone (no other code calls them; they are declared
+// here as the statement of how each section of a map is read). Each reads from the source's position, fills its one field of the
 // Universe and the lines of its records in the reader's MapLines, gives its
 // account and leaves the source at the start of the next section. At the end
 // of data its numbers read as 0 and its lines as empty text. Each stops the

@@ -57,19 +57,19 @@ void AppendSectionsNotReached(common::Message& message, DataSection from, int no
         case DataSection::kPortCount: first = 2; break;
         case DataSection::kMarkerLine: first = 3; break;
     }
-    if (from == DataSection::kNote) {
+    const int notePieces = from == DataSection::kNote ? 1 : 0;
+    const int pieces = notePieces + 4 - first;
+    if (notePieces == 1) {
         common::AppendText(message, note == count ? "note " : "notes ");
         common::AppendNumber(message, note);
         if (note != count) {
             common::AppendText(message, " to ");
             common::AppendNumber(message, count);
         }
-        common::AppendText(message, first == 3 ? " or " : ", ");
     }
     for (int i = first; i < 4; ++i) {
+        common::AppendText(message, common::ChoiceSeparator(notePieces + i - first, pieces));
         common::AppendText(message, kSections[i]);
-        if (i < 2) common::AppendText(message, ", ");
-        if (i == 2) common::AppendText(message, " or ");
     }
 }
 

@@ -32,7 +32,8 @@ void ReportRepeatedSector(const MapReader& reader, std::int32_t s, long long fir
 // port class, the number at `place` of its record.
 void ReportNoPortClass(const MapReader& reader, std::int32_t s, int place);
 // The number just read into `field`, at `place` of its record, ran past the
-// characters that count; nothing when it did not. A finding alone, as is:
+// characters that count; nothing when it did not. A finding alone, nothing
+// on the console or among the warnings.
 void ReportLongNumber(const MapReader& reader, Field field, int place);
 // The note on `sector`, on `noteLine`, kept the first characters of its
 // text; `dropped` more were read, and `more` tells that its line ran on past

@@ -12,7 +12,6 @@ namespace {
 // keys sorts the records by line; no file holds 2^53 lines.
 constexpr int kSectorBits = 10;
 static_assert(kMaxSector < 1 << kSectorBits, "a sector number fits below the line in a key");
-std::uint64_t recordKeys[kMaxSector];
 
 bool HasLine(const MapLines& lines, int s) { return lines.sectors[s] != 0; }
 
@@ -69,10 +68,11 @@ void CheckMapRecords(const Universe& universe, const MapLines& lines, RecordFind
         const int s = universe.ports.items[i].sector;
         if (!HasLine(lines, s)) {
             Add(findings, FindingKind::kPortNoLine, lines.ports[i], s, 0, 0);
-        } else if (universe.sectors[s].portClass == kNoPort) {
+        } else if (!HasPort(universe.sectors[s])) {
             Add(findings, FindingKind::kPortNoClass, lines.ports[i], s, 0, 0);
         }
     }
+    static std::uint64_t recordKeys[kMaxSector];   // the check's own scratch: the keys of the records
     int records = 0;
     for (int s = 1; s <= kMaxSector; ++s) {
         if (HasLine(lines, s)) {

@@ -54,13 +54,16 @@ bool SameExits(const Sector& a, const Sector& b) {
     return true;
 }
 
+bool SameFigures(const std::int16_t (&a)[3], const std::int16_t (&b)[3]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 bool SameNote(const Note& a, const Note& b) {
     return a.sector == b.sector && a.text.length == b.text.length &&
            std::memcmp(a.text.chars, b.text.chars, a.text.length) == 0;
 }
 
 void WriteMapText(const Universe& map, const ListedSectors& sectors, MapText& text) {
-    static_assert(sizeof "Dock sector:" - 1 == kDockLabelLength, "the dock label fills the label's columns");
     static_assert(kNoteTextColumn == kNoteNumberColumns + 2, "one separator column between a note's sector and text");
     text.length = 0;
     AddText(text, kIdentifyingLine);

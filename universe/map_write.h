@@ -11,8 +11,6 @@
 
 namespace universe {
 
-constexpr const char* kDockLabel = "Dock sector:";   // the 12 characters before the dock's number
-
 // The longest text of a map: every note and port entry, and 1000 sectors of
 // six exits with the widest numbers each field allows.
 constexpr std::size_t kLongestMapText =
@@ -38,6 +36,9 @@ void TakeWrittenRecord(const Sector& read, std::uint8_t badExits, Sector& writte
 
 // True when two records give the same exits in the same order.
 bool SameExits(const Sector& a, const Sector& b);
+
+// True when two port entries give the same three figures.
+bool SameFigures(const std::int16_t (&a)[3], const std::int16_t (&b)[3]);
 
 // True when two notes name the same sector with the same text: one note,
 // however many times a map or maps give it.

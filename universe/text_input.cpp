@@ -12,6 +12,9 @@ namespace universe {
 
 namespace {
 
+// The file reader's own buffer, as consoleBuffer is the console's: one file
+// source reads at a time, and each Refill hands its bytes to the source. In
+// the source record it would add 64 KiB to every memory and console source.
 constexpr std::size_t kFileBufferSize = 1 << 16;
 unsigned char fileBuffer[kFileBufferSize];
 // A console line is delivered as its text and CR LF.

@@ -5,6 +5,10 @@
 
 namespace universe {
 
+namespace {
+
+// For every sector 1 to 1000: no exits, no port, extra value 0. Exit slots keep
+// their content.
 void ClearSectors(Sector (&sectors)[kMaxSector + 1]) {
     for (int s = 1; s <= kMaxSector; ++s) {
         sectors[s].exitCount = 0;
@@ -12,6 +16,8 @@ void ClearSectors(Sector (&sectors)[kMaxSector + 1]) {
         sectors[s].extraValue = 0;
     }
 }
+
+}  // namespace
 
 void ResetUniverse(Universe& universe) {
     universe.dockSector = 0;

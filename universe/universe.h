@@ -84,6 +84,11 @@ struct Sector {
 // a sector line too).
 inline bool HasNoExitsRecorded(const Sector& sector) { return sector.exitCount == 0; }
 
+// A port class names a port when it is 0 to 8, not kNoPort; a sector has a
+// port when its class names one.
+inline bool HasPort(int portClass) { return portClass != kNoPort; }
+inline bool HasPort(const Sector& sector) { return HasPort(sector.portClass); }
+
 struct NoteText {
     std::uint8_t length;               // 0 to 60
     char         chars[kNoteTextLength];
@@ -116,12 +121,9 @@ struct Universe {
     Sector       sectors[kMaxSector + 1];  // indexed 1 to 1000; slot 0 unused
 };
 
-// For every sector 1 to 1000: no exits, no port, extra value 0. Exit slots keep
-// their content.
-void ClearSectors(Sector (&sectors)[kMaxSector + 1]);
-
-// Dock unknown, no notes, no ports, and ClearSectors. Slots keep their content;
-// the counts alone make them empty.
+// Dock unknown, no notes, no ports, and for every sector 1 to 1000: no exits,
+// no port, extra value 0. Slots keep their content (the exit slots too); the
+// counts alone make them empty.
 void ResetUniverse(Universe& universe);
 
 }  // namespace universe

@@ -1,6 +1,7 @@
 // Decimal text and explanation messages.
 #include "common/message.h"
 #include "common/numbers.h"
+#include "common/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,38 @@ TEST(Message, QuotesStrayBytesAndNeverOverflows) {
 
 // Each name as ls --quoting-style=shell-escape shows it, under the C locale
 // and under a UTF-8 one.
+// The one UTF-8 decoder at the edges of each of its ranges, and the shown
+// test on top of it: valid but not shown, and cut by the end of the text.
+TEST(Utf8, ValidAndShownLengthsAtTheEdgesOfEachRange) {
+    const struct {
+        const char* bytes;
+        std::size_t valid;   // ValidUtf8Length of the bytes before the NUL
+        std::size_t shown;   // ShownUtf8Length
+    } cases[] = {
+        {"A", 1, 0},                      {"\x7f", 1, 0},
+        {"\xc1\xbf", 0, 0},               {"\xc2\x80", 2, 0},                 // overlong; U+0080 a control
+        {"\xc2\x9f", 2, 0},               {"\xc2\xa0", 2, 2},                 // U+009F, U+00A0
+        {"\xc3\xb6x", 2, 2},              {"\xc3", 0, 0},                      // cut by the NUL
+        {"\xc3x", 0, 0},                  {"\xe0\x9f\xbf", 0, 0},              // overlong
+        {"\xe0\xa0\x80", 3, 3},           {"\xed\x9f\xbf", 3, 3},              // U+0800, U+D7FF
+        {"\xed\xa0\x80", 0, 0},           {"\xe2\x80\xa8", 3, 0},              // surrogate; U+2028
+        {"\xe2\x80\xa9", 3, 0},           {"\xe2\x80\xa7", 3, 3},              // U+2029, U+2027
+        {"\xef\xb7\x90", 3, 0},           {"\xef\xb7\xaf", 3, 0},              // U+FDD0, U+FDEF
+        {"\xef\xb7\xb0", 3, 3},           {"\xef\xbf\xbe", 3, 0},              // U+FDF0, U+FFFE
+        {"\xef\xbf\xbd", 3, 3},           {"\xe2\x82", 0, 0},                  // U+FFFD; cut
+        {"\xf0\x8f\xbf\xbf", 0, 0},       {"\xf0\x90\x80\x80", 4, 4},          // overlong; U+10000
+        {"\xf0\x9f\xbf\xbf", 4, 0},       {"\xf4\x8f\xbf\xbd", 4, 4},          // U+1FFFF; U+10FFFD
+        {"\xf4\x90\x80\x80", 0, 0},       {"\xf5\x80\x80\x80", 0, 0},          // past U+10FFFF
+        {"\xf0\x9f\x98", 0, 0},           {"\x80", 0, 0},                      // cut; a lone continuation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes);
+        EXPECT_EQ(common::ValidUtf8Length(bytes, std::string(c.bytes).size()), c.valid);
+        EXPECT_EQ(common::ShownUtf8Length(c.bytes), c.shown);
+    }
+}
+
 TEST(Message, FileNamesAreShownAsLsShowsThemInTheLocale) {
     const struct {
         const char* name;

@@ -519,4 +519,41 @@ TEST(Diff, MatchesItsDefinitionOnRandomMapsOfOneUniverse) {
     EXPECT_GT(same, 3);   // the maps that say the same come up
 }
 
+// diff's note texts reach its line through AddChars, which must keep the
+// room HandOnIfFull promises however long the text: a text longer than that
+// room, added to a nearly full line, comes out whole and in order, and
+// nothing past the line's buffer is written.
+struct GuardedLine {
+    map_app::LineBuffer line;
+    char                after[2 * map_app::kLineCapacity];
+};
+GuardedLine theGuardedLine;
+
+TEST(LineBuffer, AddCharsHandsALongTextOnInPieces) {
+    for (std::size_t before : {std::size_t {0}, map_app::kLineCapacity - map_app::kLongestAddition - 1,
+                               map_app::kLineCapacity - map_app::kLongestAddition}) {
+        SCOPED_TRACE(before);
+        std::string text;
+        for (std::size_t i = 0; i < map_app::kLineCapacity + 3 * map_app::kLongestAddition + 7; ++i) {
+            text.push_back(static_cast<char>('a' + i % 26));
+        }
+        const std::string head(before, '-');
+        std::string out;
+        std::string err;
+        Captured(
+            [&] {
+                map_app::LineBuffer& line = theGuardedLine.line;
+                line.length = 0;
+                map_app::AddChars(programs::kMap, line, head.data(), head.size());
+                map_app::AddChars(programs::kMap, line, text.data(), text.size());
+                map_app::EndLine(programs::kMap, line);
+                return 0;
+            },
+            Folder(), out, err);
+        EXPECT_EQ(out, head + text + "\n");
+        EXPECT_EQ(std::count(theGuardedLine.after, std::end(theGuardedLine.after), '\0'),
+                  static_cast<long>(sizeof theGuardedLine.after));
+    }
+}
+
 }  // namespace

@@ -34,8 +34,9 @@ Universe& Build(std::initializer_list<SectorLine> lines) {
 
 // The sectors the shared walk stands on, dead end first.
 std::vector<int> WalkOf(const Universe& u, std::int16_t s) {
+    static analysis::CorridorMarks visits;
     analysis::TrailWalk walk;
-    analysis::BeginWalk(u, s, walk);
+    analysis::BeginWalk(u, s, visits, walk);
     std::vector<int> trail {s};
     while (analysis::StepOntoCorridor(u, walk)) {
         trail.push_back(walk.current);
