@@ -372,6 +372,7 @@ void TakeOption(const common::Program& program, OptionRow row, const char* value
     case kDoors: request.doors = ParseBetween(program, name, value, 1, kMaxDoors, "a number of doors"); break;
     case kNested: request.nested = true; break;
     case kDot: request.dot = true; break;
+    case kJson: request.json = true; break;
     case kCount: request.count = ParseBetween(program, name, value, 1, kMaxCount, "a whole number"); break;
     case kAvoid: ParseAvoidList(program, value, request); break;
     case kVia: AddVia(program, value, request); break;
@@ -457,6 +458,16 @@ void CheckStopsNotAvoided(const common::Program& program, const Command& command
     }
 }
 
+// A picture and a document are two answers of their own: --dot and --json
+// together are a usage error.
+void CheckOneOutput(const common::Program& program, const Command& command, const Request& request) {
+    if (!request.dot || !request.json) return;
+    static common::Message explanation;
+    BeginError(explanation, command.name);
+    common::AppendText(explanation, ": --dot and --json may not be given together");
+    common::UsageStop(program, explanation);
+}
+
 }  // namespace
 
 int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun& run) {
@@ -478,9 +489,13 @@ int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun&
     TakeOptions(program, argc, argv, request);
     TakeOperands(program, given, command, request);
     CheckStopsNotAvoided(program, command, request);
+    CheckOneOutput(program, command, request);
+    request.command = command.name;
 
     common::Program loadProgram = program;
     loadProgram.loadReport = command.load;
+    // A document reports the warnings of the run beside its answer.
+    run.map.lines.warnings = request.json ? &run.map.warnings : nullptr;
     LoadMap(loadProgram, request.mapName, run.map);
     // The commands that take --from start from the start: the dock, unless
     // --from is given.

@@ -25,7 +25,7 @@ namespace map_app {
 
 // The options, by their rows in kOptions.
 enum OptionRow : int {
-    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kOptionCount
+    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kJson, kOptionCount
 };
 
 // The bit of an option in a command's row.
@@ -53,6 +53,7 @@ inline constexpr OptionInfo kOptions[] = {
     {"class", "C", "list only the ports of class C, 0 to 8", 0, false, false},
     {"depth", "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth, false, false},
     {"doors", "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors, false, false},
+    {"json", nullptr, "write one JSON document instead of the lines", 0, false, false},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row per option");
 
@@ -88,36 +89,36 @@ struct Command {
 };
 
 inline constexpr Command kCommands[] = {
-    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kDot), 1, {kMapOperand},
+    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kDot) | Takes(kJson), 1, {kMapOperand},
      common::LoadReport::kWarnings, RunPockets, "list the pockets of the map and their doors",
      "A pocket is a group of sectors entered only through one sector, its door, or\n"
      "under --doors 2 through two. Each pocket is a line of its doors, size, depth\n"
      "and sectors, with lines for its ways in and out; then the count. Exit status\n"
      "0 when a pocket is listed, 1 when none is.\n"},
-    {"course", Takes(kAvoid) | Takes(kVia), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
+    {"course", Takes(kAvoid) | Takes(kVia) | Takes(kJson), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
      common::LoadReport::kWarnings, RunCourse, "write the shortest course from sector FROM to TO",
      "The shortest course from FROM to TO as one line of sectors and its jumps,\n"
      "through each --via sector in turn, never entering a sector of an --avoid\n"
      "list. Exit status 0 when there is a course, 1 when there is none.\n"},
-    {"near", Takes(kCount) | Takes(kAvoid) | Takes(kClass), 3, {kKindOperand, kMapOperand, {OperandKind::kSector, "FROM"}},
+    {"near", Takes(kCount) | Takes(kAvoid) | Takes(kClass) | Takes(kJson), 3, {kKindOperand, kMapOperand, {OperandKind::kSector, "FROM"}},
      common::LoadReport::kWarnings, RunNear, "list the nearest of a KIND: unexplored, dead-ends, ports, traps",
      "The nearest sectors of KIND from FROM, nearest first, each with its jumps and\n"
      "its course; --class is for ports alone. Exit status 0 when one is found, 1\n"
      "when none is within reach.\n"},
-    {"around", Takes(kFrom) | Takes(kDot) | Takes(kDepth), 2, {kMapOperand, {OperandKind::kSector, "SECTOR"}},
+    {"around", Takes(kFrom) | Takes(kDot) | Takes(kDepth) | Takes(kJson), 2, {kMapOperand, {OperandKind::kSector, "SECTOR"}},
      common::LoadReport::kWarnings, RunAround, "list the sectors within N jumps of SECTOR and what marks each",
      "Each sector within --depth jumps of SECTOR, nearest first, with its exits,\n"
      "its entries and what marks it (a port, a dead end, no exits recorded, the\n"
      "dock, a door or a pocket, out of reach of the start), then the count; or,\n"
      "under --dot, their picture.\n"},
-    {"summary", Takes(kFrom), 1, {kMapOperand}, common::LoadReport::kWarnings, RunSummary,
+    {"summary", Takes(kFrom) | Takes(kJson), 1, {kMapOperand}, common::LoadReport::kWarnings, RunSummary,
      "write the map's figures at a glance",
      "The figures of the whole map in eight lines: the sectors with exits\n"
      "recorded, the exits, dead ends, unexplored sectors, ports by class, what is\n"
      "reachable from the start and what has no course back to it, and the pockets\n"
      "that pockets lists by default.\n"},
     // The check's load records what it finds rather than warning about it.
-    {"check", 0, 1, {kMapOperand}, common::LoadReport::kFindings, RunCheck,
+    {"check", Takes(kJson), 1, {kMapOperand}, common::LoadReport::kFindings, RunCheck,
      "list what is wrong or worth a look in the map file",
      "Each finding in the map file, one a line in file order, \"FILE:LINE: \" and\n"
      "what is wrong or worth a look there, then their count. Exit status 0 when\n"

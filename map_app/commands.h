@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <iterator>
 
+#include "common/json_out.h"
 #include "common/program.h"
+#include "common/warning_log.h"
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "graph/routes.h"
@@ -65,12 +67,14 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s);
 // comes first, the lists after, so that a command line without them touches
 // the least memory.
 struct Request {
+    const char*     command;        // the command's name, as its row names it
     const char*     mapName;
     std::int16_t    from;           // --from; 0 when not given
     int             maxSize;        // --max-size, at least 1
     int             doors;          // --doors, 1 or 2
     bool            nested;         // --nested
     bool            dot;            // --dot
+    bool            json;           // --json
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
     graph::NearKind kind;           // near's KIND
     int             count;          // --count, 1 to kMaxCount
@@ -120,6 +124,7 @@ struct LoadedMap {
     universe::MapLines     lines;
     graph::ExitGraph       graph;
     universe::LoadFindings findings;
+    common::WarningLog     warnings;   // under --json: every warning of the run, kept for the document
 };
 
 // The scratch tables of the commands, one record that the program keeps in
@@ -141,6 +146,7 @@ struct CommandWork {
     graph::Neighbourhood     around;       // around
     graph::MapSummary        summary;      // summary
     universe::RecordFindings records;      // check: the findings of the records
+    common::JsonOut          json;         // under --json: the document being written
 };
 
 // The map name that stands for standard input.
@@ -158,6 +164,7 @@ void ReadMap(universe::TextSource& source, LoadedMap& map);
 // standard error for each named sector not on the map, in the order named;
 // then, when `startAtDock` (the command starts from the start and no --from
 // was given), the same for the dock when it names a sector not on the map.
+// Each is kept, about no line, where the map's load keeps its warnings.
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map);
 
 // One line per listed pocket, of one door or (under --doors 2) two, with the

@@ -3,6 +3,7 @@
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 
 namespace map_app {
@@ -59,6 +60,24 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
     }
 }
 
+// {"doors":[...],"size":..,"depth":..,"sectors":[...],"waysIn":[...],
+// "waysOut":[...],"unexplored":[...]}
+void WritePocketJson(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket) {
+    common::BeginJsonObject(program, json);
+    common::WriteJsonKey(program, json, "doors");
+    common::BeginJsonArray(program, json);
+    common::WriteJsonNumber(program, json, pocket.door);
+    if (pocket.secondDoor != 0) common::WriteJsonNumber(program, json, pocket.secondDoor);
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "size", pocket.size);
+    WriteNumberKey(program, json, "depth", pocket.depth);
+    WriteSectorsKey(program, json, "sectors", pocket.sectors, pocket.size);
+    WritePairsKey(program, json, "waysIn", pocket.waysIn, pocket.wayInCount);
+    WritePairsKey(program, json, "waysOut", pocket.waysOut, pocket.wayOutCount);
+    WriteSectorsKey(program, json, "unexplored", pocket.unexplored, pocket.unexploredCount);
+    common::EndJsonObject(program, json);
+}
+
 }  // namespace
 
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
@@ -68,6 +87,25 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
                        work.pockets);
     if (request.dot) {
         graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets);
+    } else if (request.json) {
+        common::JsonOut& json = work.json;
+        BeginDocument(program, request, json);
+        WriteNumberKey(program, json, "start", start);
+        WriteNumberKey(program, json, "doors", request.doors);
+        WriteNumberKey(program, json, "maxSize", request.maxSize);
+        WriteBoolKey(program, json, "nested", request.nested);
+        common::WriteJsonKey(program, json, "pockets");
+        common::BeginJsonArray(program, json);
+        for (int i = 0; i < work.pockets.count; ++i) {
+            const graph::PocketEntry& entry = work.pockets.pockets[i];
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
+                                        work.pocketWork, work.pocket);
+            WritePocketJson(program, json, work.pocket);
+        }
+        common::EndJsonArray(program, json);
+        WriteNumberKey(program, json, "count", work.pockets.count);
+        WriteNumberKey(program, json, "reachable", work.dominators.reachableCount);
+        EndDocument(program, map, json);
     } else {
         for (int i = 0; i < work.pockets.count; ++i) {
             const graph::PocketEntry& entry = work.pockets.pockets[i];
