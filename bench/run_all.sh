@@ -20,6 +20,9 @@
 #    work it takes on this map: a round trip between the farthest pair past
 #    avoided sectors, every dead end and every port near a sector, the sectors
 #    around one as lines and as a picture, and the map's figures.
+# 8. Every command of zenthoria-map under --json the same way, each given
+#    the work of its lines' run above, against the floor writing the same
+#    document (the target: at most 1.5 times the floor).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -134,4 +137,28 @@ near-ports|near --count 1000 ports $work/maximal.dat 1
 around|around --depth 3 $work/maximal.dat 1
 around-dot|around --dot $work/maximal.dat 1
 summary|summary $work/maximal.dat
+EOF
+
+echo
+echo "== zenthoria-map --json on the maximal and deep maps against the floor writing the same document"
+while IFS='|' read -r name status map args; do
+  read -ra words <<< "$args"
+  got=0
+  "$build/zenthoria-map" "${words[@]}" > "$work/$name" 2> "$work/$name.err" || got=$?
+  [ "$got" = "$status" ] || { echo "$name: exit status $got, expected $status"; exit 1; }
+  "$build/zenthoria-floor" "$work/$map.dat" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
+  echo "-- $name: $(wc -c < "$work/$name") bytes $(head -c 200 "$work/$name.err")"
+  "$build/zenthoria-runclock" --status "$status" "$runs" "$work/no-input" -- "$build/zenthoria-map" "${words[@]}" \
+    -- "$build/zenthoria-floor" "$work/$map.dat" "$work/$name"
+done <<EOF
+json-pockets|0|maximal|pockets --json $work/maximal.dat
+json-pockets-deep|0|deep|pockets --json $work/deep.dat
+json-pockets-doors|0|maximal|pockets --json --doors 2 $work/maximal.dat
+json-course|0|maximal|course --json $work/maximal.dat $far_from $far_to
+json-course-via|0|maximal|course --json --via $far_to --avoid 500,501,502 $work/maximal.dat $far_from $far_from
+json-near|0|maximal|near --json --count 1000 dead-ends $work/maximal.dat 1
+json-near-ports|0|maximal|near --json --count 1000 ports $work/maximal.dat 1
+json-around|0|maximal|around --json --depth 3 $work/maximal.dat 1
+json-summary|0|maximal|summary --json $work/maximal.dat
+json-check|$check_status|maximal|check --json $work/maximal.dat
 EOF

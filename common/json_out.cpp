@@ -2,51 +2,67 @@
 #include "common/json_out.h"
 
 #include "common/console_out.h"
+#include "common/numbers.h"
 
 namespace common {
 
 namespace {
 
-// Before an item: the comma after the one before it at this level, unless it
-// is the value of a key.
+// The document is put together in the record's piece and handed to the
+// console a piece at a time, and whole once it is complete.
+void HandOn(const Program& program, JsonOut& out) {
+    WriteChars(program, out.piece, out.length);
+    out.length = 0;
+}
+
+// Room for `count` bytes (a few) at the end of the piece.
+char* Room(const Program& program, JsonOut& out, std::size_t count) {
+    if (count > sizeof out.piece - out.length) HandOn(program, out);
+    return out.piece + out.length;
+}
+
+void AddByte(const Program& program, JsonOut& out, char c) {
+    *Room(program, out, 1) = c;
+    ++out.length;
+}
+
+// After an item: a complete document, one item at the top, goes on.
+void EndItem(const Program& program, JsonOut& out) {
+    if (out.depth == 0) HandOn(program, out);
+}
+
+// Before an item: its comma after the one before it at this level, unless it
+// is the value of a key; the item noted.
 void BeginItem(const Program& program, JsonOut& out) {
     if (out.afterKey) {
         out.afterKey = false;
         return;
     }
-    if (out.hasItem[out.depth]) WriteChars(program, ",", 1);
+    if (out.hasItem[out.depth]) AddByte(program, out, ',');
     out.hasItem[out.depth] = true;
+}
+
+// `count` bytes, a few.
+void Add(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
+    char* to = Room(program, out, count);
+    for (std::size_t i = 0; i < count; ++i) to[i] = chars[i];
+    out.length += count;
 }
 
 void Open(const Program& program, JsonOut& out, char bracket) {
     BeginItem(program, out);
-    WriteChars(program, &bracket, 1);
+    AddByte(program, out, bracket);
     if (out.depth < kMaxJsonDepth) ++out.depth;
     out.hasItem[out.depth] = false;
 }
 
 void Close(const Program& program, JsonOut& out, char bracket) {
-    WriteChars(program, &bracket, 1);
+    AddByte(program, out, bracket);
     if (out.depth > 0) --out.depth;
+    EndItem(program, out);
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// A piece of a string put together before it goes to the console.
-struct Piece {
-    std::size_t length;
-    char        chars[256];
-};
-
-constexpr std::size_t kLongestAddition = 6;   // \u00XX
-
-void AddByte(const Program& program, Piece& piece, char c) {
-    if (piece.length > sizeof piece.chars - kLongestAddition) {
-        WriteChars(program, piece.chars, piece.length);
-        piece.length = 0;
-    }
-    piece.chars[piece.length++] = c;
-}
 
 }  // namespace
 
@@ -81,6 +97,7 @@ void BeginJson(JsonOut& out, bool escapeMarkup) {
     out.hasItem[0] = false;
     out.afterKey = false;
     out.escapeMarkup = escapeMarkup;
+    out.length = 0;
 }
 
 void BeginJsonObject(const Program& program, JsonOut& out) { Open(program, out, '{'); }
@@ -90,37 +107,46 @@ void EndJsonArray(const Program& program, JsonOut& out) { Close(program, out, ']
 
 void WriteJsonKey(const Program& program, JsonOut& out, const char* key) {
     BeginItem(program, out);
-    WriteChars(program, "\"", 1);
-    WriteText(program, key);
-    WriteChars(program, "\":", 2);
+    AddByte(program, out, '"');
+    for (const char* c = key; *c != '\0'; ++c) AddByte(program, out, *c);
+    Add(program, out, "\":", 2);
     out.afterKey = true;
 }
 
 void WriteJsonNumber(const Program& program, JsonOut& out, long long value) {
     BeginItem(program, out);
-    WriteNumber(program, value);
+    out.length += FormatDecimalInto(value, Room(program, out, sizeof(DecimalText::chars)));
+    EndItem(program, out);
+}
+
+void WriteJsonNumbers(const Program& program, JsonOut& out, const std::int16_t* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        BeginItem(program, out);
+        out.length += FormatDecimalInto(values[i], Room(program, out, sizeof(DecimalText::chars)));
+    }
+    EndItem(program, out);
 }
 
 void WriteJsonNull(const Program& program, JsonOut& out) {
     BeginItem(program, out);
-    WriteChars(program, "null", 4);
+    Add(program, out, "null", 4);
+    EndItem(program, out);
 }
 
 void WriteJsonBool(const Program& program, JsonOut& out, bool value) {
     BeginItem(program, out);
     if (value) {
-        WriteChars(program, "true", 4);
+        Add(program, out, "true", 4);
     } else {
-        WriteChars(program, "false", 5);
+        Add(program, out, "false", 5);
     }
+    EndItem(program, out);
 }
 
 void WriteJsonString(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
     constexpr const char* kHex = "0123456789abcdef";
     BeginItem(program, out);
-    Piece piece;
-    piece.length = 0;
-    AddByte(program, piece, '"');
+    AddByte(program, out, '"');
     const auto* bytes = reinterpret_cast<const unsigned char*>(chars);
     std::size_t i = 0;
     while (i < count) {
@@ -128,13 +154,13 @@ void WriteJsonString(const Program& program, JsonOut& out, const char* chars, st
         const int length = Utf8SequenceLength(bytes + i, count - i);
         if (length == 0) {
             // Latin-1: U+0080 to U+00FF in two bytes.
-            AddByte(program, piece, static_cast<char>(0xC0 | (c >> 6)));
-            AddByte(program, piece, static_cast<char>(0x80 | (c & 0x3F)));
+            AddByte(program, out, static_cast<char>(0xC0 | (c >> 6)));
+            AddByte(program, out, static_cast<char>(0x80 | (c & 0x3F)));
             ++i;
             continue;
         }
         if (length > 1) {
-            for (int k = 0; k < length; ++k) AddByte(program, piece, static_cast<char>(bytes[i + static_cast<std::size_t>(k)]));
+            for (int k = 0; k < length; ++k) AddByte(program, out, static_cast<char>(bytes[i + static_cast<std::size_t>(k)]));
             i += static_cast<std::size_t>(length);
             continue;
         }
@@ -151,18 +177,18 @@ void WriteJsonString(const Program& program, JsonOut& out, const char* chars, st
         }
         const bool markup = out.escapeMarkup && (c == '<' || c == '>' || c == '&');
         if (shortForm != nullptr) {
-            AddByte(program, piece, shortForm[0]);
-            AddByte(program, piece, shortForm[1]);
+            AddByte(program, out, shortForm[0]);
+            AddByte(program, out, shortForm[1]);
         } else if (c < 0x20 || markup) {
             const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            for (char e : escaped) AddByte(program, piece, e);
+            for (char e : escaped) AddByte(program, out, e);
         } else {
-            AddByte(program, piece, static_cast<char>(c));
+            AddByte(program, out, static_cast<char>(c));
         }
         ++i;
     }
-    AddByte(program, piece, '"');
-    WriteChars(program, piece.chars, piece.length);
+    AddByte(program, out, '"');
+    EndItem(program, out);
 }
 
 void WriteJsonText(const Program& program, JsonOut& out, const char* text) {

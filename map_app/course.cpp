@@ -42,7 +42,8 @@ void WriteCourseJson(const common::Program& program, const Request& request, con
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
         if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
-        for (int i = leg == 0 ? 0 : 1; i <= work.course.jumps; ++i) common::WriteJsonNumber(program, json, work.course.sectors[i]);
+        const int first = leg == 0 ? 0 : 1;
+        common::WriteJsonNumbers(program, json, work.course.sectors + first, work.course.jumps + 1 - first);
     }
     common::EndJsonArray(program, json);
     WriteNumberKey(program, json, "jumps", jumps);

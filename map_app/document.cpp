@@ -65,7 +65,7 @@ void WriteSectorsKey(const common::Program& program, common::JsonOut& json, cons
                      const std::int16_t* sectors, int count) {
     common::WriteJsonKey(program, json, key);
     common::BeginJsonArray(program, json);
-    for (int i = 0; i < count; ++i) common::WriteJsonNumber(program, json, sectors[i]);
+    common::WriteJsonNumbers(program, json, sectors, count);
     common::EndJsonArray(program, json);
 }
 

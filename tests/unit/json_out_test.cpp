@@ -13,7 +13,8 @@
 
 namespace {
 
-const common::Program kProgram {"json_out_test", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings};
+const common::Program kProgram {"json_out_test", common::StopStyle::kUnixStatus, common::LoadReport::kWarnings,
+                                common::SectorRecords::kLastLineAlone, common::NameCharset::kBytes};
 
 // Runs `write` with standard output sent to a scratch file; returns what it wrote.
 template <typename Write>
