@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -134,6 +135,42 @@ TEST(JsonOut, WritesLongTextWhole) {
         json += i % 3 == 0 ? "\\u0001" : i % 3 == 1 ? "\xe2\x82\xac" : "\xc3\xbf";
     }
     EXPECT_EQ(StringOf(bytes), json + "\"");
+}
+
+// A document longer than the writer's piece comes out whole, each piece at
+// its place, and a list of numbers written in one call is the numbers written
+// one by one; nothing is held back once the top array is closed.
+TEST(JsonOut, WritesLongDocumentsWholeAndListsAsSingleNumbers) {
+    static std::int16_t numbers[3000];
+    std::string expected = "[";
+    for (int i = 0; i < 3000; ++i) {
+        numbers[i] = static_cast<std::int16_t>(i % 2 == 0 ? i : -i);
+        expected += (i > 0 ? "," : "") + std::to_string(numbers[i]);
+    }
+    std::string one = Captured([] {
+        common::JsonOut out;
+        common::BeginJson(out, false);
+        common::BeginJsonArray(kProgram, out);
+        for (std::int16_t n : numbers) common::WriteJsonNumber(kProgram, out, n);
+        common::EndJsonArray(kProgram, out);
+    });
+    EXPECT_EQ(one, expected + "]");
+    std::string listed = Captured([] {
+        common::JsonOut out;
+        common::BeginJson(out, false);
+        common::BeginJsonArray(kProgram, out);
+        common::WriteJsonNumber(kProgram, out, 7);
+        common::WriteJsonNumbers(kProgram, out, numbers, 0);
+        common::WriteJsonNumbers(kProgram, out, numbers, 3000);
+        common::BeginJsonObject(kProgram, out);
+        common::WriteJsonKey(kProgram, out, "k");
+        common::BeginJsonArray(kProgram, out);
+        common::WriteJsonNumbers(kProgram, out, numbers + 1, 2);
+        common::EndJsonArray(kProgram, out);
+        common::EndJsonObject(kProgram, out);
+        common::EndJsonArray(kProgram, out);
+    });
+    EXPECT_EQ(listed, "[7," + expected.substr(1) + ",{\"k\":[-1,2]}]");
 }
 
 // Every code point's UTF-8 form is one valid sequence, but for the surrogates.
