@@ -1,7 +1,7 @@
-// zenthoria-floor MAPFILE REPORTFILE: the least a run can cost. It reads the
-// map through a 64 KiB static buffer with read(2), as the program does, reads
-// the typed answers, and writes the report the program would write (held in
-// REPORTFILE) through a 64 KiB static output buffer with write(2).
+// zenthoria-floor MAPFILE... REPORTFILE: the least a run can cost. It reads
+// each map through a 64 KiB static buffer with read(2), as the program does,
+// reads the typed answers, and writes the report the program would write
+// (held in REPORTFILE) through a 64 KiB static output buffer with write(2).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,12 +35,14 @@ bool WriteAll(const unsigned char* bytes, std::size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
-    int map = open(argv[1], O_RDONLY);
-    if (map < 0 || !ReadAll(map, fileBuffer, kBufferSize)) return 1;
-    close(map);
+    if (argc < 3) return 2;
+    for (int i = 1; i < argc - 1; ++i) {
+        int map = open(argv[i], O_RDONLY);
+        if (map < 0 || !ReadAll(map, fileBuffer, kBufferSize)) return 1;
+        close(map);
+    }
     if (!ReadAll(STDIN_FILENO, inputBuffer, sizeof inputBuffer)) return 1;
-    int report = open(argv[2], O_RDONLY);
+    int report = open(argv[argc - 1], O_RDONLY);
     if (report < 0) return 1;
     std::size_t length = 0;
     for (;;) {

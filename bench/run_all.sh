@@ -19,8 +19,12 @@
 # 7. The other commands of zenthoria-map the same way, each given the most
 #    work it takes on this map: a round trip between the farthest pair past
 #    avoided sectors, every dead end and every port near a sector, the sectors
-#    around one as lines and as a picture, and the map's figures.
-# 8. Every command of zenthoria-map under --json the same way, each given
+#    around one as lines and as a picture, the map's figures and its atlas
+#    page; then the page's size, and how soon headless Chromium has drawn it.
+# 8. merge and diff of two maximal maps of one universe, the second with a
+#    tenth of its sectors left out, against the floor reading both files and
+#    writing the same bytes.
+# 9. Every command of zenthoria-map under --json the same way, each given
 #    the work of its lines' run above, against the floor writing the same
 #    document (the target: at most 1.5 times the floor).
 set -euo pipefail
@@ -137,19 +141,64 @@ near-ports|near --count 1000 ports $work/maximal.dat 1
 around|around --depth 3 $work/maximal.dat 1
 around-dot|around --dot $work/maximal.dat 1
 summary|summary $work/maximal.dat
+atlas|atlas $work/maximal.dat
 EOF
+
+# The atlas page of the maximal map: its size against 1 MiB, and how soon
+# headless Chromium has drawn its first picture after opening it (the page
+# records performance.now() then in its data-drawn-ms attribute), over a few
+# openings.
+atlas_bytes=$(wc -c < "$work/atlas")
+echo "-- atlas page of the maximal map: $atlas_bytes bytes, $(awk -v b="$atlas_bytes" 'BEGIN {printf "%.1f", 100 * b / 1048576}') % of 1 MiB"
+if command -v chromium > /dev/null; then
+  cp "$work/atlas" "$work/atlas.html"
+  sandbox=()
+  [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
+  drawn=()
+  for _ in 1 2 3 4 5; do
+    profile=$(mktemp -d)
+    drawn+=("$(timeout 60 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
+      --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" \
+      --dump-dom "file://$work/atlas.html#sector=1&depth=5" 2> /dev/null | sed -n 's/.*data-drawn-ms="\([0-9.]*\)".*/\1/p' | head -n 1)")
+    rm -rf "$profile"
+  done
+  echo "-- atlas page in headless Chromium, around sector 1 at 5 jumps: first picture drawn after ${drawn[*]} ms"
+else
+  echo "-- atlas page in headless Chromium: chromium is not installed"
+fi
+
+echo
+echo "== merge and diff of two maximal maps against the floor reading both and writing the same bytes"
+# The second map leaves out every tenth sector line.
+awk '/^Sector data starts here/ {marker = NR} !marker || NR == marker || (NR - marker) % 10 != 0' \
+  "$work/maximal.dat" > "$work/tenth-out.dat"
+"$build/zenthoria-map" merge "$work/maximal.dat" "$work/tenth-out.dat" > "$work/merged"
+diff_status=0
+"$build/zenthoria-map" diff "$work/maximal.dat" "$work/tenth-out.dat" > "$work/diffed" || diff_status=$?
+for result in merged diffed; do
+  "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/$result" < "$work/no-input" | cmp - "$work/$result"
+done
+echo "-- merge: $(wc -c < "$work/merged") bytes; the tenth-out map $(wc -c < "$work/tenth-out.dat") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" merge "$work/maximal.dat" "$work/tenth-out.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/merged"
+echo "-- diff: $(wc -l < "$work/diffed") lines, $(wc -c < "$work/diffed") bytes, exit status $diff_status"
+"$build/zenthoria-runclock" --status "$diff_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" diff "$work/maximal.dat" "$work/tenth-out.dat" \
+  -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/diffed"
 
 echo
 echo "== zenthoria-map --json on the maximal and deep maps against the floor writing the same document"
-while IFS='|' read -r name status map args; do
+while IFS='|' read -r name status maps args; do
   read -ra words <<< "$args"
+  read -ra read_maps <<< "$maps"   # the maps the floor reads, as the command does
+  read_maps=("${read_maps[@]/#/$work/}")
+  read_maps=("${read_maps[@]/%/.dat}")
   got=0
   "$build/zenthoria-map" "${words[@]}" > "$work/$name" 2> "$work/$name.err" || got=$?
   [ "$got" = "$status" ] || { echo "$name: exit status $got, expected $status"; exit 1; }
-  "$build/zenthoria-floor" "$work/$map.dat" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
+  "$build/zenthoria-floor" "${read_maps[@]}" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
   echo "-- $name: $(wc -c < "$work/$name") bytes $(head -c 200 "$work/$name.err")"
   "$build/zenthoria-runclock" --status "$status" "$runs" "$work/no-input" -- "$build/zenthoria-map" "${words[@]}" \
-    -- "$build/zenthoria-floor" "$work/$map.dat" "$work/$name"
+    -- "$build/zenthoria-floor" "${read_maps[@]}" "$work/$name"
 done <<EOF
 json-pockets|0|maximal|pockets --json $work/maximal.dat
 json-pockets-deep|0|deep|pockets --json $work/deep.dat
@@ -161,4 +210,5 @@ json-near-ports|0|maximal|near --json --count 1000 ports $work/maximal.dat 1
 json-around|0|maximal|around --json --depth 3 $work/maximal.dat 1
 json-summary|0|maximal|summary --json $work/maximal.dat
 json-check|$check_status|maximal|check --json $work/maximal.dat
+json-diff|$diff_status|maximal tenth-out|diff --json $work/maximal.dat $work/tenth-out.dat
 EOF

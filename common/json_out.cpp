@@ -1,6 +1,8 @@
 // JSON output through the console output.
 #include "common/json_out.h"
 
+#include <cstring>
+
 #include "common/console_out.h"
 #include "common/numbers.h"
 
@@ -8,61 +10,49 @@ namespace common {
 
 namespace {
 
-// The document is put together in the record's piece and handed to the
-// console a piece at a time, and whole once it is complete.
-void HandOn(const Program& program, JsonOut& out) {
-    WriteChars(program, out.piece, out.length);
-    out.length = 0;
-}
+constexpr std::size_t kLongestKey = 64;
 
-// Room for `count` bytes (a few) at the end of the piece.
+// Room for `count` more bytes in the piece, handing it on when it has none.
 char* Room(const Program& program, JsonOut& out, std::size_t count) {
-    if (count > sizeof out.piece - out.length) HandOn(program, out);
+    if (out.length + count > kJsonPieceCapacity) {
+        WriteChars(program, out.piece, out.length);
+        out.length = 0;
+    }
     return out.piece + out.length;
 }
 
-void AddByte(const Program& program, JsonOut& out, char c) {
-    *Room(program, out, 1) = c;
-    ++out.length;
+void Add(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
+    std::memcpy(Room(program, out, count), chars, count);
+    out.length += count;
 }
 
-// After an item: a complete document, one item at the top, goes on.
-void EndItem(const Program& program, JsonOut& out) {
-    if (out.depth == 0) HandOn(program, out);
-}
-
-// Before an item: its comma after the one before it at this level, unless it
-// is the value of a key; the item noted.
-void BeginItem(const Program& program, JsonOut& out) {
+// Before an item: the comma after the one before it at this level, unless it
+// is the value of a key. The caller has made room for one more byte.
+void BeginItem(JsonOut& out) {
     if (out.afterKey) {
         out.afterKey = false;
         return;
     }
-    if (out.hasItem[out.depth]) AddByte(program, out, ',');
+    if (out.hasItem[out.depth]) out.piece[out.length++] = ',';
     out.hasItem[out.depth] = true;
 }
 
-// `count` bytes, a few.
-void Add(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
-    char* to = Room(program, out, count);
-    for (std::size_t i = 0; i < count; ++i) to[i] = chars[i];
-    out.length += count;
-}
-
 void Open(const Program& program, JsonOut& out, char bracket) {
-    BeginItem(program, out);
-    AddByte(program, out, bracket);
+    Room(program, out, 2);
+    BeginItem(out);
+    out.piece[out.length++] = bracket;
     if (out.depth < kMaxJsonDepth) ++out.depth;
     out.hasItem[out.depth] = false;
 }
 
 void Close(const Program& program, JsonOut& out, char bracket) {
-    AddByte(program, out, bracket);
+    Add(program, out, &bracket, 1);
     if (out.depth > 0) --out.depth;
-    EndItem(program, out);
 }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+constexpr std::size_t kLongestEscape = 6;   // \u00XX
 
 }  // namespace
 
@@ -100,67 +90,73 @@ void BeginJson(JsonOut& out, bool escapeMarkup) {
     out.length = 0;
 }
 
+void EndJson(const Program& program, JsonOut& out) {
+    WriteChars(program, out.piece, out.length);
+    out.length = 0;
+}
+
 void BeginJsonObject(const Program& program, JsonOut& out) { Open(program, out, '{'); }
 void EndJsonObject(const Program& program, JsonOut& out) { Close(program, out, '}'); }
 void BeginJsonArray(const Program& program, JsonOut& out) { Open(program, out, '['); }
 void EndJsonArray(const Program& program, JsonOut& out) { Close(program, out, ']'); }
 
 void WriteJsonKey(const Program& program, JsonOut& out, const char* key) {
-    BeginItem(program, out);
-    AddByte(program, out, '"');
-    for (const char* c = key; *c != '\0'; ++c) AddByte(program, out, *c);
-    Add(program, out, "\":", 2);
+    std::size_t count = std::strlen(key);
+    if (count > kLongestKey) count = kLongestKey;
+    Room(program, out, count + 4);
+    BeginItem(out);
+    char* room = out.piece + out.length;
+    room[0] = '"';
+    std::memcpy(room + 1, key, count);
+    room[count + 1] = '"';
+    room[count + 2] = ':';
+    out.length += count + 3;
     out.afterKey = true;
 }
 
 void WriteJsonNumber(const Program& program, JsonOut& out, long long value) {
-    BeginItem(program, out);
-    out.length += FormatDecimalInto(value, Room(program, out, sizeof(DecimalText::chars)));
-    EndItem(program, out);
-}
-
-void WriteJsonNumbers(const Program& program, JsonOut& out, const std::int16_t* values, int count) {
-    for (int i = 0; i < count; ++i) {
-        BeginItem(program, out);
-        out.length += FormatDecimalInto(values[i], Room(program, out, sizeof(DecimalText::chars)));
-    }
-    EndItem(program, out);
+    Room(program, out, 1 + sizeof(DecimalText::chars));
+    BeginItem(out);
+    out.length += FormatDecimalInto(value, out.piece + out.length);
 }
 
 void WriteJsonNull(const Program& program, JsonOut& out) {
-    BeginItem(program, out);
-    Add(program, out, "null", 4);
-    EndItem(program, out);
+    Room(program, out, 5);
+    BeginItem(out);
+    std::memcpy(out.piece + out.length, "null", 4);
+    out.length += 4;
 }
 
 void WriteJsonBool(const Program& program, JsonOut& out, bool value) {
-    BeginItem(program, out);
-    if (value) {
-        Add(program, out, "true", 4);
-    } else {
-        Add(program, out, "false", 5);
-    }
-    EndItem(program, out);
+    Room(program, out, 6);
+    BeginItem(out);
+    const std::size_t count = value ? 4 : 5;
+    std::memcpy(out.piece + out.length, value ? "true" : "false", count);
+    out.length += count;
 }
 
 void WriteJsonString(const Program& program, JsonOut& out, const char* chars, std::size_t count) {
     constexpr const char* kHex = "0123456789abcdef";
-    BeginItem(program, out);
-    AddByte(program, out, '"');
+    Room(program, out, 2);
+    BeginItem(out);
+    out.piece[out.length++] = '"';
     const auto* bytes = reinterpret_cast<const unsigned char*>(chars);
     std::size_t i = 0;
     while (i < count) {
         const unsigned char c = bytes[i];
         const int length = Utf8SequenceLength(bytes + i, count - i);
+        char* room = Room(program, out, kLongestEscape);
         if (length == 0) {
             // Latin-1: U+0080 to U+00FF in two bytes.
-            AddByte(program, out, static_cast<char>(0xC0 | (c >> 6)));
-            AddByte(program, out, static_cast<char>(0x80 | (c & 0x3F)));
+            room[0] = static_cast<char>(0xC0 | (c >> 6));
+            room[1] = static_cast<char>(0x80 | (c & 0x3F));
+            out.length += 2;
             ++i;
             continue;
         }
         if (length > 1) {
-            for (int k = 0; k < length; ++k) AddByte(program, out, static_cast<char>(bytes[i + static_cast<std::size_t>(k)]));
+            std::memcpy(room, chars + i, static_cast<std::size_t>(length));
+            out.length += static_cast<std::size_t>(length);
             i += static_cast<std::size_t>(length);
             continue;
         }
@@ -177,24 +173,24 @@ void WriteJsonString(const Program& program, JsonOut& out, const char* chars, st
         }
         const bool markup = out.escapeMarkup && (c == '<' || c == '>' || c == '&');
         if (shortForm != nullptr) {
-            AddByte(program, out, shortForm[0]);
-            AddByte(program, out, shortForm[1]);
+            room[0] = shortForm[0];
+            room[1] = shortForm[1];
+            out.length += 2;
         } else if (c < 0x20 || markup) {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            for (char e : escaped) AddByte(program, out, e);
+            const char escaped[kLongestEscape] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(room, escaped, kLongestEscape);
+            out.length += kLongestEscape;
         } else {
-            AddByte(program, out, static_cast<char>(c));
+            room[0] = static_cast<char>(c);
+            out.length += 1;
         }
         ++i;
     }
-    AddByte(program, out, '"');
-    EndItem(program, out);
+    Add(program, out, "\"", 1);
 }
 
 void WriteJsonText(const Program& program, JsonOut& out, const char* text) {
-    std::size_t count = 0;
-    while (text[count] != '\0') ++count;
-    WriteJsonString(program, out, text, count);
+    WriteJsonString(program, out, text, std::strlen(text));
 }
 
 }  // namespace common

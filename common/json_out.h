@@ -1,11 +1,7 @@
 // JSON output (RFC 8259) through the console output: objects, arrays, keys,
 // numbers, null, booleans and strings, with the commas between items written
-// by the writer itself. The writer keeps a stack of flags and the piece of
-// the document not yet handed to the console in the caller's record; nothing
-// is allocated. The document goes to the console a piece of some kilobytes
-// at a time and whole once its last item is written (an item at the top, or
-// the bracket that closes the top object or array); until then its last
-// bytes may be held in the record.
+// by the writer itself. The writer keeps only a stack of flags in the caller's
+// record; nothing is allocated.
 //
 // Strings. Text from a map file (notes, file names) may hold any bytes; it is
 // written as valid UTF-8 whatever they are, and nothing is lost:
@@ -25,41 +21,41 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "common/program.h"
 
 namespace common {
 
 constexpr int kMaxJsonDepth = 32;   // objects and arrays open at once
-
-constexpr std::size_t kJsonPieceCapacity = 4096;
+// The document is put together in pieces of up to this many bytes before it
+// goes to the console, one console write a piece.
+constexpr std::size_t kJsonPieceCapacity = 8192;
 
 struct JsonOut {
-    int         depth;                     // open objects and arrays
-    bool        hasItem[kMaxJsonDepth + 1];   // per level: an item is written, so the next needs a comma
-    bool        afterKey;                  // a key is written; its value comes next, without a comma
+    int         depth;                       // open objects and arrays
+    bool        hasItem[kMaxJsonDepth + 1];  // per level: an item is written, so the next needs a comma
+    bool        afterKey;                    // a key is written; its value comes next, without a comma
     bool        escapeMarkup;
-    std::size_t length;                    // bytes of `piece` not yet handed to the console
+    std::size_t length;                      // bytes held in `piece`
     char        piece[kJsonPieceCapacity];
 };
 
-// A new document: nothing open.
+// A new document: nothing open, nothing held.
 void BeginJson(JsonOut& out, bool escapeMarkup);
+// Hands what the writer holds to the console: at the end of the document, and
+// before anything else is written to the console.
+void EndJson(const Program& program, JsonOut& out);
 
 void BeginJsonObject(const Program& program, JsonOut& out);
 void EndJsonObject(const Program& program, JsonOut& out);
 void BeginJsonArray(const Program& program, JsonOut& out);
 void EndJsonArray(const Program& program, JsonOut& out);
 
-// `"key":`, inside an object; `key` is plain ASCII written as it is.
+// `"key":`, inside an object; `key` is plain ASCII of at most 64 characters,
+// written as it is.
 void WriteJsonKey(const Program& program, JsonOut& out, const char* key);
 
 void WriteJsonNumber(const Program& program, JsonOut& out, long long value);
-// `count` numbers, each an item as WriteJsonNumber writes it, put together in
-// pieces of some hundred bytes before they go to the console (a long list of
-// sector numbers is most of a document).
-void WriteJsonNumbers(const Program& program, JsonOut& out, const std::int16_t* values, int count);
 void WriteJsonNull(const Program& program, JsonOut& out);
 void WriteJsonBool(const Program& program, JsonOut& out, bool value);
 // `count` bytes of text, any bytes, by the rule above.

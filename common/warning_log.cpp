@@ -9,11 +9,12 @@ void ClearWarnings(WarningLog& log) {
     log.used = 0;
 }
 
-void KeepWarning(WarningLog& log, long long line, const char* text, std::size_t length) {
+void KeepWarning(WarningLog& log, const char* map, long long line, const char* text, std::size_t length) {
     const bool room = log.count == log.total && log.count < kMaxKeptWarnings && length <= kWarningTextCapacity - log.used;
     ++log.total;
     if (!room) return;
     KeptWarning& kept = log.items[log.count++];
+    kept.map = map;
     kept.line = line;
     kept.start = log.used;
     kept.length = length;

@@ -1,7 +1,8 @@
 // The warnings of a run kept for a document that reports them beside its
 // answer (zenthoria-map --json), as they were written to standard error:
 // each one's text without the program's name and the "FILE:LINE: " that
-// begin its line, and the line of the map it is about (0 when none). The
+// begin its line, and the map file and line it is about (none for a warning
+// about no line). The
 // warnings are still written as lines; a run that keeps them hands the log
 // down by reference to the places that warn.
 #pragma once
@@ -16,6 +17,7 @@ constexpr int kMaxKeptWarnings = 10000;
 constexpr std::size_t kWarningTextCapacity = 1 << 20;
 
 struct KeptWarning {
+    const char* map;      // the map file's name as given; null when about no line
     long long   line;     // 0: about no line
     std::size_t start;    // its text: text[start] to text[start + length - 1]
     std::size_t length;
@@ -32,9 +34,10 @@ struct WarningLog {
 // No warnings.
 void ClearWarnings(WarningLog& log);
 
-// Keeps the warning of `length` bytes at `text`, about `line` (0: none), when
+// Keeps the warning of `length` bytes at `text`, about `line` of the map
+// named `map` (null and 0: about none; the name must outlast the log), when
 // there is room for it; counts it in any case. Once one is not kept, none
 // after it is, so that the kept ones are the first.
-void KeepWarning(WarningLog& log, long long line, const char* text, std::size_t length);
+void KeepWarning(WarningLog& log, const char* map, long long line, const char* text, std::size_t length);
 
 }  // namespace common

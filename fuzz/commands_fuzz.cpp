@@ -13,6 +13,7 @@
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "graph/routes.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "platform/console.h"
 #include "universe/findings.h"

@@ -3,8 +3,9 @@
 // (graph/dominators.cpp), which pockets of one door and of two are listed
 // (graph/listing.cpp, with the doors that may have a pocket of two and the
 // exit graph drawn together for them in graph/doors_of_two.cpp), one pocket
-// in full (graph/pockets.cpp), shortest courses (graph/course.cpp), and the
-// Graphviz picture of pockets (graph/dot.cpp). Reads only the sector table;
+// in full (graph/pockets.cpp) and shortest courses (graph/course.cpp); how
+// pockets are drawn lives in picture/, which uses this folder. Reads only the
+// sector table;
 // every table is fixed-size and filled through a caller's reference, and the
 // scratch tables of each computation are a work record of the caller's,
 // handed to it by reference.
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 
-#include "common/program.h"
 #include "universe/sector_walk.h"
 #include "universe/universe.h"
 
@@ -412,16 +412,5 @@ struct SearchWork {
 // FindCourseAvoiding (graph/routes.h) with nothing avoided: the interface of
 // the tests, the fuzzer and the benchmarks.
 bool FindCourse(const ExitGraph& graph, std::int16_t from, std::int16_t to, SearchWork& work, Course& course);
-
-// Writes, through the console output with LF line ends, a Graphviz digraph of
-// the pockets of `list`, of one door or two: a title naming `mapName`, the
-// start and the count; each pocket a box labelled as its line of the listing
-// begins, below its doors, the boxes nested as the pockets are and packed in
-// rows; each sector drawn once, in one box, and each box naming its sectors
-// drawn in another; the exits inside the pockets, the ways in and out as
-// short stubs, on each door its entries not drawn, and a legend. Each node is
-// declared once, before the first edge; the order is fixed.
-void WritePocketsDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
-                     const ExitGraph& graph, const Dominators& dominators, const PocketList& list);
 
 }  // namespace graph

@@ -1,14 +1,13 @@
 // What lies near a sector and what the whole map holds: the kinds of sector,
 // the nearest sectors of a kind and the nearest door (graph/near.cpp), the
 // sectors within a number of jumps and what marks each (graph/around.cpp),
-// their Graphviz picture (graph/around_dot.cpp), and the map's figures at a
-// glance (graph/summary.cpp). Every table is fixed-size and filled through a
+// and the map's figures at a glance (graph/summary.cpp); their pictures are
+// drawn in picture/. Every table is fixed-size and filled through a
 // caller's reference, scratch tables in the caller's work records.
 #pragma once
 
 #include <cstdint>
 
-#include "common/program.h"
 #include "graph/graph.h"
 #include "graph/routes.h"
 #include "universe/universe.h"
@@ -104,16 +103,6 @@ struct SectorNotes {
 
 void NoteSector(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                 std::int16_t dockSector, int maxSize, std::int16_t s, SectorNotes& notes);
-
-// Writes, through the console output with LF line ends, a Graphviz digraph of
-// the neighbourhood: the centre on top and a row for each further jump, every
-// exit between its sectors (a pair both ways as one line with two heads), on
-// each sector the count of its exits out of the neighbourhood and of its
-// entries from outside it, the marks of NoteSector, a title naming `mapName`,
-// the centre and the depth, and a legend.
-void WriteAroundDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
-                    const ExitGraph& graph, const Dominators& dominators, std::int16_t dockSector, int maxSize,
-                    const Neighbourhood& around);
 
 // The map at a glance.
 

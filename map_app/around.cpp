@@ -2,9 +2,11 @@
 // what marks each, as lines or as a picture.
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/document.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -89,11 +91,11 @@ int RunAround(const common::Program& program, const Request& request, const Load
     graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
     graph::FindNeighbourhood(map.graph, request.sectors[0], request.depth, work.around);
     if (request.dot) {
-        graph::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
-                              map.universe.dockSector, kDefaultMaxSize, work.around);
+        picture::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
+                                map.universe.dockSector, kDefaultMaxSize, work.around);
     } else if (request.json) {
         common::JsonOut& json = work.json;
-        BeginDocument(program, request, json);
+        BeginDocument(program, request, request.mapName, json);
         WriteNumberKey(program, json, "start", start);
         WriteNumberKey(program, json, "centre", work.around.centre);
         WriteNumberKey(program, json, "depth", work.around.depth);

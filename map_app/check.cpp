@@ -1,4 +1,5 @@
 // The check command: what is wrong or worth a look in the map file.
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 
 #include "common/console_out.h"
@@ -77,7 +78,7 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
     // the kept ones all come before it, the records' from there on do not.
     const bool cut = load.total > load.count;
     if (request.json) {
-        BeginDocument(program, request, work.json);
+        BeginDocument(program, request, request.mapName, work.json);
         common::WriteJsonKey(program, work.json, "findings");
         common::BeginJsonArray(program, work.json);
     }

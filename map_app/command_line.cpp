@@ -11,6 +11,7 @@
 
 #include "common/message.h"
 #include "common/run_error.h"
+#include "common/warning_log.h"
 #include "graph/nearby.h"
 #include "map_app/command_table.h"
 #include "map_app/commands.h"
@@ -132,17 +133,21 @@ bool NameBeginsWith(int row, const char* word) {
 
 // [SECTION] The words given
 
+// The most operands a command takes: merge's maps, more than any other row
+// names.
+constexpr int kMostOperands = kMaxMergeMaps > kMaxOperands ? kMaxMergeMaps : kMaxOperands;
+
 // What the first reading of the words found.
 struct Given {
     int         operandCount;                 // every operand, the command's name included
-    const char* operands[1 + kMaxOperands];   // the first ones
+    const char* operands[1 + kMostOperands];  // the first ones
     const char* extra;                        // the first operand past those
     int         firstUse[kOptionCount];       // per option row: the place of its first word, 0 when not given
     bool        help;                         // --help, the last word read
 };
 
 void NoteOperand(Given& given, const char* word) {
-    if (given.operandCount < 1 + kMaxOperands) {
+    if (given.operandCount < 1 + kMostOperands) {
         given.operands[given.operandCount] = word;
     } else if (given.extra == nullptr) {
         given.extra = word;
@@ -378,6 +383,7 @@ void TakeOption(const common::Program& program, OptionRow row, const char* value
     case kVia: AddVia(program, value, request); break;
     case kClass: request.portClass = ParseBetween(program, name, value, 0, universe::kMaxPortClass, "a port class"); break;
     case kDepth: request.depth = ParseBetween(program, name, value, 1, kMaxCount, "a whole number"); break;
+    case kOutput: request.outputName = value; break;
     case kHelp:
     case kVersion:
     case kOptionCount: break;
@@ -396,8 +402,8 @@ void TakeOptions(const common::Program& program, int argc, char** argv, Request&
     }
 }
 
-// The operands after the command's name: as many as its row names, then
-// each into the request.
+// The operands after the command's name: as many as its row names (a last
+// kMaps one up to kMaxMergeMaps times), then each into the request.
 void TakeOperands(const common::Program& program, const Given& given, const Command& command, Request& request) {
     static common::Message explanation;
     const int operands = given.operandCount - 1;
@@ -407,16 +413,23 @@ void TakeOperands(const common::Program& program, const Given& given, const Comm
         common::AppendText(explanation, command.operands[operands].name);
         common::UsageStop(program, explanation);
     }
-    if (operands > command.operandCount) {
+    const bool repeats = command.operands[command.operandCount - 1].kind == OperandKind::kMaps;
+    if (repeats && operands > command.operandCount - 1 + kMaxMergeMaps) {
+        BeginError(explanation, command.name);
+        common::AppendText(explanation, ": at most ");
+        common::AppendNumber(explanation, kMaxMergeMaps);
+        common::AppendText(explanation, " maps");
+        common::UsageStop(program, explanation);
+    }
+    if (!repeats && operands > command.operandCount) {
         BeginError(explanation, command.name);
         common::AppendText(explanation, ": extra operand ");
-        common::AppendOperand(explanation,
-                              command.operandCount < kMaxOperands ? given.operands[1 + command.operandCount] : given.extra);
+        common::AppendOperand(explanation, given.operands[1 + command.operandCount]);
         common::UsageStop(program, explanation);
     }
     int sectorOperands = 0;
-    for (int i = 0; i < command.operandCount; ++i) {
-        const Operand& operand = command.operands[i];
+    for (int i = 0; i < operands; ++i) {
+        const Operand& operand = command.operands[i < command.operandCount ? i : command.operandCount - 1];
         const char* word = given.operands[1 + i];
         switch (operand.kind) {
         case OperandKind::kMap: request.mapName = word; break;
@@ -424,6 +437,8 @@ void TakeOperands(const common::Program& program, const Given& given, const Comm
         case OperandKind::kSector:
             request.sectors[sectorOperands++] = ParseSector(program, "", operand.name, word, request.named);
             break;
+        case OperandKind::kOneOfMaps:
+        case OperandKind::kMaps: request.mapNames[request.mapCount++] = word; break;
         }
     }
 }
@@ -494,12 +509,17 @@ int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun&
 
     common::Program loadProgram = program;
     loadProgram.loadReport = command.load;
-    // A document reports the warnings of the run beside its answer.
+    // A document reports the warnings of the run beside its answer, those of
+    // every map it loads.
+    common::ClearWarnings(run.map.warnings);
     run.map.lines.warnings = request.json ? &run.map.warnings : nullptr;
-    LoadMap(loadProgram, request.mapName, run.map);
-    // The commands that take --from start from the start: the dock, unless
-    // --from is given.
-    WarnOffMapSectors(program, request, (command.options & Takes(kFrom)) != 0 && request.from == 0, run.map);
+    // A command of several maps (merge, diff) loads them itself.
+    if (request.mapName != nullptr) {
+        LoadMap(loadProgram, request.mapName, run.map);
+        // The commands that take --from start from the start: the dock,
+        // unless --from is given.
+        WarnOffMapSectors(program, request, (command.options & Takes(kFrom)) != 0 && request.from == 0, run.map);
+    }
     return command.run(program, request, run.map, run.work);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/program.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 
 namespace map_app {

@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "common/program.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 
 namespace map_app {
@@ -25,7 +26,8 @@ namespace map_app {
 
 // The options, by their rows in kOptions.
 enum OptionRow : int {
-    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kJson, kOptionCount
+    kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kOutput,
+    kJson, kOptionCount
 };
 
 // The bit of an option in a command's row.
@@ -53,6 +55,7 @@ inline constexpr OptionInfo kOptions[] = {
     {"class", "C", "list only the ports of class C, 0 to 8", 0, false, false},
     {"depth", "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth, false, false},
     {"doors", "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors, false, false},
+    {"output", "FILE", "write the merged map to FILE, whole or not at all", 0, false, false},
     {"json", nullptr, "write one JSON document instead of the lines", 0, false, false},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row per option");
@@ -61,8 +64,10 @@ static_assert(std::size(kOptions) == kOptionCount, "one row per option");
 
 constexpr int kMaxOperands = 1 + kMaxSectorOperands;   // the map and the sectors
 
-// What an operand is: the map file, near's kind, or a sector number.
-enum class OperandKind : std::uint8_t { kMap, kKind, kSector };
+// What an operand is: the map file, near's kind, a sector number, or one of
+// the maps of a command that reads several (merge, diff), which it loads
+// itself. A last operand kMaps may be given from once to kMaxMergeMaps times.
+enum class OperandKind : std::uint8_t { kMap, kKind, kSector, kOneOfMaps, kMaps };
 
 struct Operand {
     OperandKind kind;
@@ -73,7 +78,9 @@ constexpr Operand kMapOperand {OperandKind::kMap, "MAPFILE"};
 constexpr Operand kKindOperand {OperandKind::kKind, "KIND"};
 
 // A command's run: the request and the loaded map in, the exit status out,
-// the commands' scratch tables at hand.
+// the commands' scratch tables at hand. A command whose operands name no
+// MAPFILE loads its maps itself, each as its row's load report says, and
+// the map handed to it is left empty.
 using RunFunction = int (*)(const common::Program& program, const Request& request, const LoadedMap& map,
                             CommandWork& work);
 
@@ -123,6 +130,25 @@ inline constexpr Command kCommands[] = {
      "Each finding in the map file, one a line in file order, \"FILE:LINE: \" and\n"
      "what is wrong or worth a look there, then their count. Exit status 0 when\n"
      "there is none, 1 when there is one or more.\n"},
+    {"merge", Takes(kOutput), 1, {{OperandKind::kMaps, "MAPFILE..."}}, common::LoadReport::kWarnings, RunMerge,
+     "merge maps of one universe, named oldest first, into one map file",
+     "One map file from one or more maps of a universe (at most 64), named oldest\n"
+     "first: each sector's line from the newest map that records its exits, every\n"
+     "note once, a port entry per sector; on standard output, or under --output\n"
+     "written whole to FILE. Each conflict between the maps is a line on standard\n"
+     "error. Exit status 0 without a conflict, 1 with one, 2 when the maps are\n"
+     "refused and nothing is written.\n"},
+    {"diff", Takes(kFrom) | Takes(kJson), 2, {{OperandKind::kOneOfMaps, "OLD"}, {OperandKind::kOneOfMaps, "NEW"}},
+     common::LoadReport::kWarnings, RunDiff, "list what map NEW says that map OLD did not",
+     "What NEW says that OLD did not: the dock, the sectors, the notes and the\n"
+     "port entries that came, went or changed, then the pockets and the reach\n"
+     "from the start that changed with them. Exit status 0 when the maps say\n"
+     "the same, 1 when they differ.\n"},
+    {"atlas", Takes(kFrom) | Takes(kMaxSize), 1, {kMapOperand}, common::LoadReport::kWarnings, RunAtlas,
+     "write one HTML page of the map to open in a browser",
+     "One HTML page of the whole map, its data, style and script inside it, to\n"
+     "save and open in a browser: the summary, the pockets, the map around a\n"
+     "sector drawn as a picture, and courses. Exit status 0.\n"},
 };
 
 constexpr int kCommandCount = static_cast<int>(std::size(kCommands));

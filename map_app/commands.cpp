@@ -32,6 +32,8 @@ void ClearRequest(Request& request) {
     request.depth = kDefaultDepth;
     request.avoidCount = 0;
     request.viaCount = 0;
+    request.mapCount = 0;
+    request.outputName = nullptr;
     request.named.count = 0;
     for (bool& named : request.named.named) named = false;
     graph::ClearSectorSet(request.avoided);
@@ -66,7 +68,7 @@ namespace {
 // its warnings.
 void Warn(const common::Program& program, const LoadedMap& map, const common::Message& warning) {
     common::Explain(program, warning);
-    if (map.lines.warnings != nullptr) common::KeepWarning(*map.lines.warnings, 0, warning.text, warning.length);
+    if (map.lines.warnings != nullptr) common::KeepWarning(*map.lines.warnings, nullptr, 0, warning.text, warning.length);
 }
 
 }  // namespace

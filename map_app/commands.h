@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "common/json_out.h"
 #include "common/program.h"
 #include "common/warning_log.h"
 #include "graph/graph.h"
@@ -44,6 +43,9 @@ constexpr int kDefaultCount = 5;        // near: the sectors listed
 constexpr int kDefaultDepth = 2;        // around: the jumps
 constexpr int kMaxCount = universe::kMaxSector;   // the most --count and --depth may be
 constexpr int kMaxVias = universe::kMaxSector;    // the most --via sectors of one course
+// The most maps one merge reads: each map's sector lines, port entries and
+// notes are kept until the merged map is written, for the conflicts.
+constexpr int kMaxMergeMaps = 64;
 
 // The sectors the command line names, operands and option values alike, each
 // once, in the order first named. Every sector the command line reads goes in
@@ -82,9 +84,12 @@ struct Request {
     int             depth;          // --depth, 1 to kMaxCount
     int             avoidCount;     // --avoid: the sectors in `avoided`
     int             viaCount;       // --via, in the order given
+    int             mapCount;       // merge and diff: the maps named, oldest first
+    const char*     outputName;     // merge's --output; null for standard output
     NamedSectors    named;          // every sector named, operands and option values
     graph::SectorSet avoided;       // --avoid: every sector of every list given
     std::int16_t    via[kMaxVias];
+    const char*     mapNames[kMaxMergeMaps];
 };
 
 // Every field its default: no map, no sector, nothing to avoid.
@@ -127,27 +132,9 @@ struct LoadedMap {
     common::WarningLog     warnings;   // under --json: every warning of the run, kept for the document
 };
 
-// The scratch tables of the commands, one record that the program keeps in
-// static storage and hands to the command it runs; each command's run reads
-// and writes only its own fields.
-struct CommandWork {
-    graph::Dominators        dominators;   // pockets, around
-    graph::DominatorWork     dominatorWork;   // pockets, around: the tree's scratch tables
-    graph::ListingWork       listing;      // pockets: the listing's scratch tables
-    graph::PocketWork        pocketWork;   // pockets: the description's scratch tables
-    graph::SearchWork        search;       // course, near: the searches' scratch tables
-    graph::SummaryWork       summaryWork;  // summary
-    graph::PocketList        pockets;      // pockets
-    graph::Pocket            pocket;       // pockets: the one being written
-    LineBuffer               line;         // pockets: a long line being put together
-    graph::Course            course;       // course, near
-    graph::CourseTree        tree;         // near
-    graph::NearSectors       near;         // near
-    graph::Neighbourhood     around;       // around
-    graph::MapSummary        summary;      // summary
-    universe::RecordFindings records;      // check: the findings of the records
-    common::JsonOut          json;         // under --json: the document being written
-};
+// The scratch tables of the commands (map_app/command_work.h), handed to the
+// command that runs.
+struct CommandWork;
 
 // The map name that stands for standard input.
 constexpr const char* kStandardInputName = "-";
@@ -198,5 +185,25 @@ int RunAround(const common::Program& program, const Request& request, const Load
 // The map at a glance, in eight lines. Returns kStatusAnswered
 // (map_app/summary.cpp).
 int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
+
+// The maps of request.mapNames, oldest first, merged into one map file,
+// written to standard output or whole to request.outputName; each conflict
+// a line on standard error (map_app/merge.cpp). Loads its maps itself, so
+// `map` is not read. Returns kStatusAnswered (0) without a conflict,
+// kStatusNoAnswer (1) with one,
+// kStatusTrouble (2) when the maps are refused or the file not written.
+int RunMerge(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
+
+// What the second map of request.mapNames (NEW) says that the first (OLD)
+// did not: the dock, sectors, notes, port entries, pockets and reach from
+// the start (map_app/diff.cpp). Loads its maps itself, so `map` is not
+// read. Returns kStatusAnswered (0) when nothing differs and nothing is
+// written, else kStatusNoAnswer (1).
+int RunDiff(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
+
+// One self-contained HTML page of the map (map_app/atlas.cpp): the summary,
+// the pockets, the map around a sector and courses, drawn by the page's own
+// script from the map's data written inside it. Returns kStatusAnswered.
+int RunAtlas(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work);
 
 }  // namespace map_app

@@ -4,6 +4,7 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "graph/routes.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/document.h"
 #include "map_app/output.h"
@@ -21,7 +22,7 @@ void LegEnds(const Request& request, int leg, std::int16_t& from, std::int16_t& 
 
 // The document's keys of the question: "from", "to", "via", "avoid".
 void BeginCourseDocument(const common::Program& program, const Request& request, common::JsonOut& json) {
-    BeginDocument(program, request, json);
+    BeginDocument(program, request, request.mapName, json);
     WriteNumberKey(program, json, "from", request.sectors[0]);
     WriteNumberKey(program, json, "to", request.sectors[1]);
     WriteSectorsKey(program, json, "via", request.via, request.viaCount);
@@ -42,8 +43,7 @@ void WriteCourseJson(const common::Program& program, const Request& request, con
         std::int16_t to = 0;
         LegEnds(request, leg, from, to);
         if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
-        const int first = leg == 0 ? 0 : 1;
-        common::WriteJsonNumbers(program, json, work.course.sectors + first, work.course.jumps + 1 - first);
+        for (int i = leg == 0 ? 0 : 1; i <= work.course.jumps; ++i) common::WriteJsonNumber(program, json, work.course.sectors[i]);
     }
     common::EndJsonArray(program, json);
     WriteNumberKey(program, json, "jumps", jumps);

@@ -7,7 +7,7 @@
 
 namespace map_app {
 
-void BeginDocument(const common::Program& program, const Request& request, common::JsonOut& json) {
+void BeginDocument(const common::Program& program, const Request& request, const char* mapName, common::JsonOut& json) {
     common::BeginJson(json, false);
     common::BeginJsonObject(program, json);
     common::WriteJsonKey(program, json, "format");
@@ -16,7 +16,7 @@ void BeginDocument(const common::Program& program, const Request& request, commo
     common::WriteJsonKey(program, json, "command");
     common::WriteJsonText(program, json, request.command);
     common::WriteJsonKey(program, json, "map");
-    common::WriteJsonText(program, json, request.mapName);
+    common::WriteJsonText(program, json, mapName);
 }
 
 void EndDocument(const common::Program& program, const LoadedMap& map, common::JsonOut& json) {
@@ -26,6 +26,12 @@ void EndDocument(const common::Program& program, const LoadedMap& map, common::J
     for (int i = 0; i < log.count; ++i) {
         const common::KeptWarning& warning = log.items[i];
         common::BeginJsonObject(program, json);
+        common::WriteJsonKey(program, json, "map");
+        if (warning.map != nullptr) {
+            common::WriteJsonText(program, json, warning.map);
+        } else {
+            common::WriteJsonNull(program, json);
+        }
         common::WriteJsonKey(program, json, "line");
         if (warning.line > 0) {
             common::WriteJsonNumber(program, json, warning.line);
@@ -39,6 +45,7 @@ void EndDocument(const common::Program& program, const LoadedMap& map, common::J
     common::EndJsonArray(program, json);
     WriteNumberKey(program, json, "warningsNotListed", log.total - log.count);
     common::EndJsonObject(program, json);
+    common::EndJson(program, json);
     common::WriteChars(program, "\n", 1);
 }
 
@@ -65,7 +72,7 @@ void WriteSectorsKey(const common::Program& program, common::JsonOut& json, cons
                      const std::int16_t* sectors, int count) {
     common::WriteJsonKey(program, json, key);
     common::BeginJsonArray(program, json);
-    common::WriteJsonNumbers(program, json, sectors, count);
+    for (int i = 0; i < count; ++i) common::WriteJsonNumber(program, json, sectors[i]);
     common::EndJsonArray(program, json);
 }
 

@@ -3,6 +3,7 @@
 #include "common/message.h"
 #include "common/run_error.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/document.h"
 #include "map_app/output.h"
@@ -15,7 +16,7 @@ namespace {
 // then each sector found with its jumps, its course and its port class.
 void WriteNearJson(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     common::JsonOut& json = work.json;
-    BeginDocument(program, request, json);
+    BeginDocument(program, request, request.mapName, json);
     common::WriteJsonKey(program, json, "kind");
     common::WriteJsonText(program, json, kNearKinds[static_cast<int>(request.kind)].word);
     WriteNumberKey(program, json, "from", request.sectors[0]);

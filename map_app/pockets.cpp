@@ -2,9 +2,11 @@
 // sectors and its ways in and out, then the count; or the pockets picture.
 #include "common/console_out.h"
 #include "graph/graph.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/document.h"
 #include "map_app/output.h"
+#include "picture/picture.h"
 
 namespace map_app {
 
@@ -86,10 +88,11 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     graph::ListPockets(map.graph, work.dominators, request.doors, request.maxSize, request.nested, work.listing,
                        work.pockets);
     if (request.dot) {
-        graph::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets);
+        picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
+                                 work.picture);
     } else if (request.json) {
         common::JsonOut& json = work.json;
-        BeginDocument(program, request, json);
+        BeginDocument(program, request, request.mapName, json);
         WriteNumberKey(program, json, "start", start);
         WriteNumberKey(program, json, "doors", request.doors);
         WriteNumberKey(program, json, "maxSize", request.maxSize);

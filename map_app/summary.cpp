@@ -1,6 +1,7 @@
 // The summary command: the map at a glance.
 #include "common/console_out.h"
 #include "graph/nearby.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
 #include "map_app/document.h"
 #include "map_app/output.h"
@@ -20,7 +21,7 @@ void WriteFigure(const common::Program& program, const char* label, long long va
 // The figures of the eight lines, each under a key of its own.
 void WriteSummaryJson(const common::Program& program, const Request& request, const LoadedMap& map,
                       const graph::MapSummary& summary, common::JsonOut& json) {
-    BeginDocument(program, request, json);
+    BeginDocument(program, request, request.mapName, json);
     WriteNumberKey(program, json, "start", summary.start);
     WriteNumberKey(program, json, "withExitsRecorded", summary.withExitsRecorded);
     WriteNumberKey(program, json, "exits", summary.exits);

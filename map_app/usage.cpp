@@ -94,8 +94,12 @@ void WriteHelp(const common::Program& program) {
     }
     common::WriteText(program, "\nThe pockets of a Zenthoria map, each a group of sectors entered only through\n"
                       "one sector, its door; the shortest course between two sectors; the nearest\n"
-                      "sectors of a kind; the map around a sector; the map at a glance; and a check\n"
-                      "of the map file. A MAPFILE of - reads the map from standard input.\n\nCommands:\n");
+                      "sectors of a kind; the map around a sector; the map at a glance; a check of\n"
+                      "the map file; one map file merged from up to ");
+    common::WriteNumber(program, kMaxMergeMaps);
+    common::WriteText(program, " maps of a universe; and what a\n"
+                      "newer map says that an older one did not. A MAPFILE of - reads the map from\n"
+                      "standard input.\n\nCommands:\n");
     for (const Command& command : kCommands) {
         common::WriteText(program, "  ");
         common::WriteText(program, command.name);
@@ -114,7 +118,9 @@ void WriteHelp(const common::Program& program) {
     common::WriteText(program, "\nExit status: 0 when a pocket is listed, a course or a sector found, the\n"
                       "sectors around or the figures written, or the check finds nothing; 1 when\n"
                       "none is found, or the check finds something; 2 for a usage error, a map\n"
-                      "that cannot be read or an output that cannot be written.\n");
+                      "that cannot be read or an output that cannot be written. merge: 0 without a\n"
+                      "conflict, 1 with one, 2 when the maps are refused and nothing is written.\n"
+                      "diff: 0 when the maps say the same, 1 when they differ.\n");
     common::WriteText(program, kManualLine);
     common::EndProgram(program, 0);
 }

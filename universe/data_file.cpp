@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "common/warning_log.h"
 #include "universe/findings.h"
 #include "universe/load_report.h"
 #include "universe/number_line.h"
@@ -272,7 +271,6 @@ void ReadSectors(MapReader& reader, Sector (&sectors)[kMaxSector + 1]) {
 void ReadDataSource(TextSource& source, Universe& universe, MapLines& lines) {
     ClearMapLines(lines);
     if (lines.findings != nullptr) ClearFindings(*lines.findings);
-    if (lines.warnings != nullptr) common::ClearWarnings(*lines.warnings);
     // The reader's state lives as long as the load.
     MapReader reader {source, lines, 0, 0, false, false};
     ReadIdentifyingLine(reader);

@@ -44,7 +44,8 @@ void Tell(const MapReader& reader, const Finding& finding, const LineText& text)
     EndExplanation(reader.source, warning);
     common::Explain(ProgramOf(reader), warning);
     if (reader.lines.warnings != nullptr) {
-        common::KeepWarning(*reader.lines.warnings, finding.line, warning.text + words, warning.length - words);
+        common::KeepWarning(*reader.lines.warnings, reader.source.name, finding.line, warning.text + words,
+                            warning.length - words);
     }
 }
 

@@ -40,8 +40,9 @@ struct MapLines {
     // finds (universe/findings.h); null under the other reports.
     LoadFindings* findings;
     // Where the warnings of a load under common::LoadReport::kWarnings are
-    // kept as well as written, for a document that reports them; null when
-    // they are only written.
+    // kept as well as written, for a document that reports them, after those
+    // kept before (the caller clears the log); null when they are only
+    // written.
     common::WarningLog* warnings;
 };
 

@@ -22,7 +22,13 @@ import subprocess
 import sys
 import tempfile
 
+import codecs
+
 import jsonschema
+
+# The writer's rule for bytes that are not UTF-8: each as its Latin-1
+# character, the bytes after it read afresh.
+codecs.register_error("latin1byte", lambda e: (e.object[e.start:e.start + 1].decode("latin-1"), e.start + 1))
 
 program, mapgen, schema_path, example = (os.path.abspath(a) for a in sys.argv[1:5])
 with open(schema_path, encoding="utf-8") as f:
@@ -35,7 +41,7 @@ runs = 0
 # reaching a case is seen: warnings, no course, nothing near, findings, two
 # doors, ways in and out.
 seen = dict.fromkeys(["warnings", "no course", "nothing near", "findings", "two doors", "ways in", "ways out",
-                      "stops"], 0)
+                      "stops", "diff notes", "diff ports", "diff pockets", "diff sectors changed"], 0)
 NAME = "zenthoria-map: "
 
 
@@ -165,7 +171,48 @@ def render_check(d):
     return out
 
 
-RENDER = {"pockets": render_pockets, "course": render_course, "near": render_near, "around": render_around,
+def render_diff(d):
+    sign = {"added": "+", "removed": "-", "changed": "~"}
+    out = []
+    count = 0
+    if d["dock"]["old"] != d["dock"]["new"]:
+        out.append("dock: %d -> %d" % (d["dock"]["old"] or 0, d["dock"]["new"] or 0))
+    for s in d["sectors"]:
+        old, new = s["old"], s["new"]
+        if s["change"] != "changed":
+            record = new or old
+            port = ", port class %d" % record["portClass"] if record["portClass"] is not None else ""
+            out.append("%s sector %d: exits %s%s" % (sign[s["change"]], s["sector"],
+                                                     " ".join(map(str, record["exits"])), port))
+            continue
+        parts = []
+        if old["exits"] != new["exits"]:
+            parts.append("exits %s -> %s" % (" ".join(map(str, old["exits"])), " ".join(map(str, new["exits"]))))
+        if old["portClass"] != new["portClass"]:
+            show = lambda c: "none" if c is None else str(c)
+            parts.append("port class %s -> %s" % (show(old["portClass"]), show(new["portClass"])))
+        out.append("~ sector %d: %s" % (s["sector"], ", ".join(parts)))
+    for n in d["notes"]:
+        out.append("%s note %d: %s" % (sign[n["change"]], n["sector"], n["text"]))
+    for p in d["ports"]:
+        figures = " -> ".join(" ".join(map(str, f)) for f in (p["old"], p["new"]) if f is not None)
+        out.append("%s port %d: %s" % (sign[p["change"]], p["sector"], figures))
+    for p in d["pockets"]:
+        if p["change"] == "changed":
+            out.append("~ pocket behind door %d: %d -> %s" % (p["door"], p["old"], plural(p["new"], "sector", "sectors")))
+        else:
+            out.append("%s pocket behind door %d: %s" % (sign[p["change"]], p["door"],
+                                                         plural(p["old"] or p["new"], "sector", "sectors")))
+    r = d["reach"]
+    if r["oldStart"] != r["newStart"] or r["old"] != r["new"]:
+        start = "%d" % r["oldStart"] + (" -> %d" % r["newStart"] if r["oldStart"] != r["newStart"] else "")
+        out.append("reach from %s: %d -> %s" % (start, r["old"], plural(r["new"], "sector", "sectors")))
+    if d["changes"] != len(out) or d["start"] != r["newStart"]:
+        out.append("changes %d for %d lines, or a start that is not the reach's" % (d["changes"], len(out)))
+    return out
+
+
+RENDER = {"diff": render_diff, "pockets": render_pockets, "course": render_course, "near": render_near, "around": render_around,
           "summary": render_summary, "check": render_check}
 HEAD = ["format", "version", "command", "map"]
 TAIL = ["warnings", "warningsNotListed"]
@@ -212,9 +259,13 @@ def check_document(args, cwd, lines, js):
         fail("\"start\" does not follow \"map\"", args)
     if doc["command"] != command:
         fail("command %r" % doc["command"], args)
-    shown = "\n".join(RENDER[command](doc))
+    try:
+        shown = "\n".join(RENDER[command](doc))
+    except (TypeError, KeyError, IndexError) as e:
+        fail("the document's facts do not make its lines: %r" % e, args)
+        return None
     shown = shown + "\n" if shown else ""
-    if shown.encode() != lines.stdout:
+    if shown != lines.stdout.decode("utf-8", errors="latin1byte"):
         fail("the document's facts differ from the lines:\n  lines:    %r\n  document: %r" %
              (lines.stdout.decode(errors="replace")[:300], shown[:300]), args)
     # The warnings as their lines on standard error; an answer not found is
@@ -222,12 +273,19 @@ def check_document(args, cwd, lines, js):
     err = lines.stderr.decode("utf-8", errors="surrogateescape").splitlines()
     if lines.returncode == 1 and command in ("course", "near"):
         err = err[:-1]
-    warned = [NAME + ("%s:%d: " % (doc["map"], w["line"]) if w["line"] is not None else "") + w["message"]
+    if any((w["map"] is None) != (w["line"] is None) for w in doc["warnings"]):
+        fail("a warning with a map and no line, or a line and no map", args)
+    warned = [NAME + ("%s:%d: " % (w["map"], w["line"]) if w["line"] is not None else "") + w["message"]
               for w in doc["warnings"]]
     seen["warnings"] += 1 if warned else 0
     seen["no course"] += 1 if command == "course" and doc["course"] is None else 0
     seen["nothing near"] += 1 if command == "near" and not doc["sectors"] else 0
     seen["findings"] += 1 if command == "check" and doc["findings"] else 0
+    if command == "diff":
+        seen["diff notes"] += 1 if doc["notes"] else 0
+        seen["diff ports"] += 1 if doc["ports"] else 0
+        seen["diff pockets"] += 1 if doc["pockets"] else 0
+        seen["diff sectors changed"] += sum(1 for x in doc["sectors"] if x["change"] == "changed")
     for p in doc.get("pockets", []) if command == "pockets" else []:
         seen["two doors"] += 1 if len(p["doors"]) == 2 else 0
         seen["ways in"] += 1 if p["waysIn"] else 0
@@ -278,8 +336,15 @@ def every_command(name, cwd, rng):
     for depth in (1, 3):
         runs_of.append(["around", "--depth", str(depth), name, str(pick())])
     runs_of.append(["around", "--from", str(pick()), name, str(pick())])
+    runs_of.append(["diff", name, name])
+    if previous[0] is not None:
+        runs_of += [["diff", previous[0], name], ["diff", "--from", str(pick()), name, previous[0]]]
+    previous[0] = name
     for args in runs_of:
         both(args, cwd)
+
+
+previous = [None]   # the map before, for diff
 
 
 def random_map(rng, path):
@@ -312,7 +377,14 @@ def main():
     with tempfile.TemporaryDirectory() as cwd:
         with open(example, "rb") as f, open(os.path.join(cwd, "example.dat"), "wb") as g:
             g.write(f.read())
-        maps = ["example.dat"]
+        # The example as it was before, for diff (merge and diff ship it).
+        before = os.path.join(os.path.dirname(example), "sol-frontier-old.dat")
+        maps = []
+        if os.path.exists(before):
+            with open(before, "rb") as f, open(os.path.join(cwd, "example-old.dat"), "wb") as g:
+                g.write(f.read())
+            maps.append("example-old.dat")
+        maps.append("example.dat")
         for shape, seed in [("maximal", 1), ("deep", 1), ("corridors", 3), ("corridors", 7), ("worst", 2)]:
             name = "%s-%d.dat" % (shape, seed)
             with open(os.path.join(cwd, name), "wb") as g:
@@ -322,6 +394,25 @@ def main():
             name = "random-%d.dat" % i
             random_map(rng, os.path.join(cwd, name))
             maps.append(name)
+            # A later map of the same universe: some sector lines left out,
+            # some changed, for diff.
+            later = "random-%d-later.dat" % i
+            with open(os.path.join(cwd, name), "rb") as f:
+                lines = f.read().split(b"\r\n")
+            marker = lines.index(b"Sector data starts here...")
+            kept = lines[:marker + 1]
+            for line in lines[marker + 1:]:
+                roll = rng.random()
+                if roll < 0.1 and line:
+                    continue
+                if roll < 0.2 and line:
+                    words = line.split()
+                    words[-2] = b"%d" % rng.choice([-1, rng.randint(0, 8)])
+                    line = b" ".join(words)
+                kept.append(line)
+            with open(os.path.join(cwd, later), "wb") as f:
+                f.write(b"\r\n".join(kept))
+            maps.append(later)
         for name in maps:
             every_command(name, cwd, rng)
 

@@ -10,11 +10,12 @@
 #   < FILE          its standard input: a pipe that FILE, a map of the folder, is
 #                   written into (absent: /dev/null)
 #   > LINE ...      its standard output, line by line (">" alone: an empty line)
+#   % LINE ...      a line of its standard output ended by CR LF, as in a map file
 #   ! LINE ...      its standard error, line by line (none: it must be empty)
 #   ? STATUS        its exit status (absent: 0)
 #   + COMMAND       a shell command run in the run's folder before it, such as
 #                   a copy of a map under a name no file here could have
-#   % LOCALE        the locale it runs under, as LC_ALL (absent: C)
+#   @ LOCALE        the locale it runs under, as LC_ALL (absent: C)
 # Any other line (a comment, a blank line) is not read.
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -80,10 +81,11 @@ while IFS= read -r line || [ -n "$line" ]; do
   case $line in
     '$ '*) Check; args=${line#\$ }; input=""; out=""; err=""; status=0 ;;
     '+ '*) Check; setup+="${line#+ }"$'\n' ;;
-    '% '*) Check; locale=${line#% } ;;
+    '@ '*) Check; locale=${line#@ } ;;
     '< '*) input=${line#< } ;;
     '> '*) out+="${line#> }"$'\n' ;;
     '>') out+=$'\n' ;;
+    '% '*) out+="${line#% }"$'\r\n' ;;
     '! '*) err+="${line#! }"$'\n' ;;
     '? '*) status=${line#\? } ;;
   esac

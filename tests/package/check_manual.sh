@@ -34,6 +34,14 @@ files_text=$(if command -v man > /dev/null 2>&1; then
 for map in "$examples"/*.dat; do
   name=$(basename "$map" .dat)
   for file in "$examples/$name"*; do
+    # A file of a map whose name is longer (sol-frontier-old.dat beside
+    # sol-frontier.dat) is that map's.
+    owner=$name
+    for other in "$examples"/*.dat; do
+      other=$(basename "$other" .dat)
+      [[ ${#other} -gt ${#owner} && $(basename "$file") == "$other"* ]] && owner=$other
+    done
+    [ "$owner" = "$name" ] || continue
     kind=name${file#"$examples/$name"}
     if [[ $files_text != *"($kind"[,\)]* && $files_text != *" $kind"[,\)]* ]]; then
       echo "FILES does not name $kind, installed as $(basename "$file")"

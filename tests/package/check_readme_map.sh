@@ -9,17 +9,18 @@
 # Only the program's own bytes are compared exactly, so another version of
 # Graphviz passes too.
 #
-#   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER [SECTION MIN_COMMANDS]
+#   check_readme_map.sh README PROGRAM EXAMPLES_FOLDER [SECTION MIN_COMMANDS [PICTURES]]
 #
 # SECTION is the heading's text ("Pockets and courses" when not given), and
 # the section must show at least MIN_COMMANDS commands (3: the pockets, a
-# course and a picture).
+# course and a picture) and, unless PICTURES is "no-picture", a picture.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/document_checks.sh"
 readme=$1
 StartCheck "$2" "$3"
 heading=${4:-Pockets and courses}
 least=${5:-3}
+pictured=${6:-picture}
 
 sed -n "/^## $heading\$/,/^## /p" "$readme" > "$scratch/section"
 SplitDisplays '^```' '^```' < "$scratch/section"
@@ -52,7 +53,7 @@ if [ "$blocks" -lt "$least" ]; then
 fi
 
 pictures=$(grep -o '](examples/[^)]*\.svg)' "$scratch/section" | sed 's/](examples\/\(.*\))/\1/')
-if [ -z "$pictures" ]; then
+if [ -z "$pictures" ] && [ "$pictured" != no-picture ]; then
   echo "the README's section \"$heading\" shows no picture"
   failed=1
 fi

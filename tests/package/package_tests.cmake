@@ -24,11 +24,16 @@ add_test(NAME readme.map-examples
 add_test(NAME readme.map-finding-your-way
          COMMAND bash ${package_tests}/check_readme_map.sh ${PROJECT_SOURCE_DIR}/README.md
                  $<TARGET_FILE:zenthoria-map> ${PROJECT_SOURCE_DIR}/examples "Finding your way" 8)
+# The maps that change: merge and diff on the example map and an older one.
+add_test(NAME readme.map-maps-that-change
+         COMMAND bash ${package_tests}/check_readme_map.sh ${PROJECT_SOURCE_DIR}/README.md
+                 $<TARGET_FILE:zenthoria-map> ${PROJECT_SOURCE_DIR}/examples "Maps that change" 2 no-picture)
 add_test(NAME install.make
          COMMAND bash ${package_tests}/make_install_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 add_test(NAME install.deb
          COMMAND bash ${package_tests}/deb_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-set_tests_properties(examples.transcripts manual.page manual.map-page manual.mapgen-page readme.examples readme.map-examples readme.map-finding-your-way install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
+set_tests_properties(examples.transcripts manual.page manual.map-page manual.mapgen-page readme.examples readme.map-examples
+                     readme.map-finding-your-way readme.map-maps-that-change install.make install.deb PROPERTIES TIMEOUT 300 LABELS package)
 # Both install tests read the build tree that "make install" may bring up to
 # date; they take turns.
 set_tests_properties(install.make install.deb PROPERTIES RESOURCE_LOCK zenthoria_build_tree)

@@ -112,7 +112,7 @@ void ExpectSameBothWays(const std::string& map, const std::string& label) {
     for (int s = 1; s <= universe::kMaxSector; ++s) {
         universe::Sector& sector = trailsRecords.sectors[s];
         for (int j = 0; j < sector.exitCount; ++j) {
-            if ((trailsLines.badExits[s] >> j & 1u) != 0) sector.exits[j] = 0;
+            if (((trailsLines.badExits[s] >> j) & 1) != 0) sector.exits[j] = 0;
         }
         // Only the last record can be cut before its port class.
         if (trailsLines.sectors[s] == lastLine && sector.portClass == 0 &&

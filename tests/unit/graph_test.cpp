@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "mapgen/map_shapes.h"
+#include "picture/picture.h"
 #include "tests/unit/iterative_dominators.h"
 #include "tests/unit/map_loading.h"
 #include "tests/programs.h"
@@ -45,6 +47,7 @@ graph::Dominators dominators;
 graph::DoorList doorList;
 graph::PocketList pocketList;
 graph::Pocket thePocket;
+picture::PocketsPicture thePicture;
 graph::Course theCourse;
 graph::Dominators withoutOne;
 graph::DoorsOfTwo doorsOfTwo;
@@ -928,7 +931,7 @@ std::string DotText(const char* mapName = "branch.dat") {
     EXPECT_GE(file, 0);
     dup2(file, STDOUT_FILENO);
     close(file);
-    graph::WritePocketsDot(programs::kMap, mapName, theUniverse.sectors, theGraph, dominators, pocketList);
+    picture::WritePocketsDot(programs::kMap, mapName, theUniverse.sectors, theGraph, dominators, pocketList, thePicture);
     common::FlushOutput(programs::kMap);
     dup2(saved, STDOUT_FILENO);
     close(saved);
@@ -968,15 +971,18 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "  subgraph cluster_40 {\n"
         "    label=\"door 40: 4 sectors, depth 3\";\n"
         "    labelloc=b;\n"
+        "    margin=16;\n"
         "    41 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "    subgraph cluster_41 {\n"
         "      label=\"door 41: 3 sectors, depth 2\";\n"
         "      labelloc=b;\n"
+        "      margin=16;\n"
         "      42 [style=dashed];\n"
         "      43 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "      subgraph cluster_43 {\n"
         "        label=\"door 43: 1 sector, depth 1\";\n"
         "        labelloc=b;\n"
+        "        margin=16;\n"
         "        44;\n"
         "        to_44 [label=\"to 2\", shape=plaintext, fontcolor=\"#2e6db0\"];\n"
         "        from_44 [label=\"from 9\", shape=plaintext, fontcolor=\"#b03a2e\"];\n"
@@ -994,6 +1000,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "    legend_from [label=\"from 9\", shape=plaintext, fontcolor=\"#b03a2e\"];\n"
         "    legend_unexplored [label=\"no exits\\nrecorded\", style=dashed];\n"
         "    legend_also [label=\"also 4\", shape=plaintext, fontcolor=\"#6b6b6b\"];\n"
+        "    legend_also_means [label=\"sector 4 of this pocket,\\ndrawn in another box\", shape=plaintext];\n"
         "    legend_notes [shape=plaintext, label=\"a box: a pocket, its label at its foot, its doors above it\\l"
         "from 6, 7 on a door: sectors that lead into it, not drawn\\l"
         "port 3: a port of class 3\\l"
@@ -1001,7 +1008,7 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "from 9: a way in from sector 9, which is unreachable\\l"
         "also 4: sector 4 of the pocket, drawn in another box\\l"
         "1 (start): sector 1, the start\\l\"];\n"
-        "    { rank=same; legend_dead_end; legend_unexplored; legend_also; }\n"
+        "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n"
         "  }\n"
         "  40 -> 41 [dir=both];\n"
         "  41 -> 42;\n"
@@ -1252,21 +1259,33 @@ void CheckPicture(int doors, int maxSize, bool nested) {
     EXPECT_EQ(declared, drawn);
 
     // The edges between sectors, as exits.
+    // Blue and red are the stubs' alone: the ways out and in not drawn as
+    // edges; an exit between two sectors is drawn plain, and a pair both ways
+    // as one edge, whichever pockets it leaves.
     std::multiset<std::pair<int, int>> drawnExits;
+    std::set<std::pair<int, int>> drawnPairs;
     std::map<std::string, std::string> stubEdges;   // stub -> the sector it hangs from
     for (const DotEdge& edge : picture.edges) {
         if (edge.head.rfind("to_", 0) == 0 || edge.head.rfind("from_", 0) == 0) {
             stubEdges[edge.head] = edge.tail;
+            EXPECT_EQ(Attribute(edge.attributes, "color"), edge.head[0] == 't' ? "#2e6db0" : "#b03a2e") << edge.head;
             continue;
         }
         if (std::isdigit(static_cast<unsigned char>(edge.tail[0])) == 0) continue;
         if (edge.head.rfind("also_", 0) == 0 || edge.attributes.find("style=invis") != std::string::npos) continue;
         int tail = std::stoi(edge.tail);
         int head = std::stoi(edge.head);
+        EXPECT_EQ(edge.attributes.find("color"), std::string::npos) << tail << " -> " << head << " [" << edge.attributes << "]";
         bool both = edge.attributes.find("dir=both") != std::string::npos;
         bool back = edge.attributes.find("dir=back") != std::string::npos;
         if (both || !back) drawnExits.insert({tail, head});
         if (both || back) drawnExits.insert({head, tail});
+        if (both) drawnPairs.insert({std::min(tail, head), std::max(tail, head)});
+    }
+    for (const auto& exit : insideExits) {
+        if (exit.first == exit.second || insideExits.count({exit.second, exit.first}) == 0) continue;
+        EXPECT_EQ(drawnPairs.count({std::min(exit.first, exit.second), std::max(exit.first, exit.second)}), 1u)
+            << exit.first << " <-> " << exit.second << " inside, not one edge with two heads";
     }
     for (const auto& exit : drawnExits) {
         EXPECT_EQ(drawnExits.count(exit), 1u) << exit.first << " -> " << exit.second;
@@ -1326,6 +1345,80 @@ void CheckPictures() {
         for (bool nested : {false, true}) {
             for (int maxSize : {100, 3}) CheckPicture(doors, maxSize, nested);
         }
+    }
+}
+
+// The edges between two sectors of a box that dot draws outside it: the box
+// is the innermost one both are declared in, its place the rectangle of its
+// cluster in the SVG, and each edge's path is sampled along its curves.
+std::vector<std::string> EdgesLeavingTheirBox(const DotPicture& picture, const std::string& svg) {
+    std::map<std::string, std::vector<double>> area;   // x0, y0, x1, y1
+    std::regex cluster("<title>cluster_([^<]*)</title>\\s*<polygon[^>]*points=\"([^\"]*)\"");
+    std::regex number("-?[0-9]+(\\.[0-9]+)?");
+    auto numbers = [&](const std::string& text) {
+        std::vector<double> values;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+            values.push_back(std::stod(it->str()));
+        }
+        return values;
+    };
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cluster); it != std::sregex_iterator(); ++it) {
+        std::vector<double> points = numbers((*it)[2].str());
+        std::vector<double> box = {1e9, 1e9, -1e9, -1e9};
+        for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
+            box = {std::min(box[0], points[k]), std::min(box[1], points[k + 1]), std::max(box[2], points[k]),
+                   std::max(box[3], points[k + 1])};
+        }
+        area[(*it)[1].str()] = box;
+    }
+    std::vector<std::string> leaving;
+    std::regex edge("<title>([0-9]+)&#45;&gt;([0-9]+)</title>\\s*<path[^>]*d=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), edge); it != std::sregex_iterator(); ++it) {
+        const auto tail = picture.nodes.find((*it)[1].str());
+        const auto head = picture.nodes.find((*it)[2].str());
+        if (tail == picture.nodes.end() || head == picture.nodes.end()) continue;
+        std::string common;
+        for (std::size_t k = 0; k < tail->second.boxes.size() && k < head->second.boxes.size(); ++k) {
+            if (tail->second.boxes[k] != head->second.boxes[k]) break;
+            common = tail->second.boxes[k];
+        }
+        if (common.empty()) continue;
+        const std::vector<double>& box = area[common];
+        std::vector<double> path = numbers((*it)[3].str());
+        bool outside = false;
+        for (std::size_t k = 0; k + 7 < path.size(); k += 6) {   // M x,y then C x,y x,y x,y ...
+            for (int step = 0; step <= 10; ++step) {
+                double t = step / 10.0;
+                double u = 1 - t;
+                double x = u * u * u * path[k] + 3 * u * u * t * path[k + 2] + 3 * u * t * t * path[k + 4] + t * t * t * path[k + 6];
+                double y = u * u * u * path[k + 1] + 3 * u * u * t * path[k + 3] + 3 * u * t * t * path[k + 5] +
+                           t * t * t * path[k + 7];
+                outside = outside || x < box[0] - 1 || y < box[1] - 1 || x > box[2] + 1 || y > box[3] + 1;
+            }
+        }
+        if (outside) leaving.push_back((*it)[1].str() + " -> " + (*it)[2].str() + " leaves box " + common);
+    }
+    return leaving;
+}
+
+// The deep map's pocket of door 268 holds 99 sectors in 47 rows, with exits
+// from deep down back up near its door: each is drawn through the rows of the
+// box, not round its side. Outermost pockets, of one door and of two.
+TEST(PocketsDot, EdgesBetweenTheSectorsOfABoxStayInsideItOnTheDeepMap) {
+    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot (graphviz) is not installed";
+    LoadGenerated(mapgen::Shape::kDeep, 1);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
+    for (int doors : {1, 2}) {
+        SCOPED_TRACE("doors " + std::to_string(doors));
+        graph::ListPockets(theGraph, dominators, doors, 100, false, listingWork, pocketList);
+        std::string text = DotText("deep.dat");
+        EXPECT_NE(text.find("label=\"door 268: 99 sectors, depth 47\""), std::string::npos);
+        std::string base = testing::TempDir() + "graph_test_deep_" + std::to_string(getpid());
+        std::ofstream(base + ".dot", std::ios::binary) << text;
+        ASSERT_EQ(std::system(("dot -Tsvg " + base + ".dot -o " + base + ".svg").c_str()), 0);
+        EXPECT_EQ(EdgesLeavingTheirBox(ReadDot(text), ReadFile(base + ".svg")), std::vector<std::string> {});
+        for (const char* suffix : {".dot", ".svg"}) std::remove((base + suffix).c_str());
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +42,7 @@ std::string StringOf(const std::string& bytes, bool escapeMarkup = false) {
         common::JsonOut out;
         common::BeginJson(out, escapeMarkup);
         common::WriteJsonString(kProgram, out, bytes.data(), bytes.size());
+        common::EndJson(kProgram, out);
     });
 }
 
@@ -72,6 +72,7 @@ TEST(JsonOut, WritesNestedItemsWithTheirCommas) {
         common::WriteJsonNull(kProgram, out);
         common::EndJsonObject(kProgram, out);
         common::EndJsonObject(kProgram, out);
+        common::EndJson(kProgram, out);
     });
     EXPECT_EQ(text, "{\"a\":[-32768,null,true,false,[],\"x\"],\"b\":{},\"c\":{\"d\":1000,\"e\":null}}");
 }
@@ -137,40 +138,31 @@ TEST(JsonOut, WritesLongTextWhole) {
     EXPECT_EQ(StringOf(bytes), json + "\"");
 }
 
-// A document longer than the writer's piece comes out whole, each piece at
-// its place, and a list of numbers written in one call is the numbers written
-// one by one; nothing is held back once the top array is closed.
-TEST(JsonOut, WritesLongDocumentsWholeAndListsAsSingleNumbers) {
-    static std::int16_t numbers[3000];
-    std::string expected = "[";
-    for (int i = 0; i < 3000; ++i) {
-        numbers[i] = static_cast<std::int16_t>(i % 2 == 0 ? i : -i);
-        expected += (i > 0 ? "," : "") + std::to_string(numbers[i]);
-    }
-    std::string one = Captured([] {
-        common::JsonOut out;
+// Many items: the pieces handed to the console join up whole, wherever an
+// item meets the edge of a piece.
+TEST(JsonOut, WritesManyItemsWhole) {
+    static common::JsonOut out;
+    std::string want = "[";
+    std::string text = Captured([&] {
         common::BeginJson(out, false);
         common::BeginJsonArray(kProgram, out);
-        for (std::int16_t n : numbers) common::WriteJsonNumber(kProgram, out, n);
+        for (int i = 0; i < 6000; ++i) {
+            common::BeginJsonObject(kProgram, out);
+            common::WriteJsonKey(kProgram, out, i % 2 == 0 ? "sector" : "s");
+            common::WriteJsonNumber(kProgram, out, i * 7919LL - 20000);
+            common::WriteJsonKey(kProgram, out, "t");
+            common::WriteJsonText(kProgram, out, i % 3 == 0 ? "a\x01" : "\xe2\x82\xac\xff");
+            common::EndJsonObject(kProgram, out);
+            common::WriteJsonBool(kProgram, out, i % 5 == 0);
+            common::WriteJsonNull(kProgram, out);
+            want += std::string(i == 0 ? "" : ",") + "{\"" + (i % 2 == 0 ? "sector" : "s") + "\":" +
+                    std::to_string(i * 7919LL - 20000) + ",\"t\":" + (i % 3 == 0 ? "\"a\\u0001\"" : "\"\xe2\x82\xac\xc3\xbf\"") +
+                    "}," + (i % 5 == 0 ? "true" : "false") + ",null";
+        }
         common::EndJsonArray(kProgram, out);
+        common::EndJson(kProgram, out);
     });
-    EXPECT_EQ(one, expected + "]");
-    std::string listed = Captured([] {
-        common::JsonOut out;
-        common::BeginJson(out, false);
-        common::BeginJsonArray(kProgram, out);
-        common::WriteJsonNumber(kProgram, out, 7);
-        common::WriteJsonNumbers(kProgram, out, numbers, 0);
-        common::WriteJsonNumbers(kProgram, out, numbers, 3000);
-        common::BeginJsonObject(kProgram, out);
-        common::WriteJsonKey(kProgram, out, "k");
-        common::BeginJsonArray(kProgram, out);
-        common::WriteJsonNumbers(kProgram, out, numbers + 1, 2);
-        common::EndJsonArray(kProgram, out);
-        common::EndJsonObject(kProgram, out);
-        common::EndJsonArray(kProgram, out);
-    });
-    EXPECT_EQ(listed, "[7," + expected.substr(1) + ",{\"k\":[-1,2]}]");
+    EXPECT_EQ(text, want + "]");
 }
 
 // Every code point's UTF-8 form is one valid sequence, but for the surrogates.

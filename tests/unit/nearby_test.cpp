@@ -22,7 +22,9 @@
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "graph/routes.h"
+#include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "picture/picture.h"
 #include "tests/unit/map_loading.h"
 #include "tests/programs.h"
 
@@ -538,8 +540,8 @@ TEST(Around, ThePictureTitleKeepsAnyFileNameInItsString) {
     int status = -1;
     std::string text = Captured(
         [&] {
-            graph::WriteAroundDot(programs::kMap, "my \"best\" map\\x\x01\xe9.dat", theUniverse.sectors, theGraph, dominators,
-                                  theUniverse.dockSector, map_app::kDefaultMaxSize, theAround);
+            picture::WriteAroundDot(programs::kMap, "my \"best\" map\\x\x01\xe9.dat", theUniverse.sectors, theGraph,
+                                    dominators, theUniverse.dockSector, map_app::kDefaultMaxSize, theAround);
             return 0;
         },
         status);

@@ -1,12 +1,13 @@
 // What the Graphviz pictures share, each written once: the marks of a door, a
 // dead end, a sector with no exits recorded and the dock, the line of a
-// sector's port, and text inside a DOT string.
+// sector's port, and text inside a DOT string. The other parts of DOT text
+// they share are in picture/dot_parts.h.
 #pragma once
 
 #include "common/program.h"
 #include "universe/universe.h"
 
-namespace graph {
+namespace picture {
 
 constexpr const char* kDoorStyle = "shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"";
 constexpr const char* kUnexploredStyle = "style=dashed";
@@ -28,4 +29,4 @@ void WriteLegendNode(const common::Program& program, const char* name, const cha
 // for one without.
 void WritePortLine(const common::Program& program, const universe::Sector& sector);
 
-}  // namespace graph
+}  // namespace picture

@@ -1,10 +1,10 @@
 // Text the Graphviz pictures share.
-#include "graph/dot_style.h"
+#include "picture/dot_style.h"
 
 #include "common/console_out.h"
 #include "common/message.h"
 
-namespace graph {
+namespace picture {
 
 void WriteDotText(const common::Program& program, const char* text) {
     constexpr const char* kHex = "0123456789abcdef";
@@ -46,4 +46,4 @@ void WritePortLine(const common::Program& program, const universe::Sector& secto
     common::WriteNumber(program, sector.portClass);
 }
 
-}  // namespace graph
+}  // namespace picture

@@ -1,20 +1,24 @@
 // The Graphviz picture of the sectors around one sector: a row per jump, the
 // centre on top, the exits between them, on each sector what leads out of the
 // picture and into it, and the marks the pockets picture shares.
-#include "common/console_out.h"
-#include "graph/dot_style.h"
-#include "graph/nearby.h"
+#include "picture/picture.h"
 
-namespace graph {
+#include "common/console_out.h"
+#include "picture/dot_parts.h"
+#include "picture/dot_style.h"
+
+namespace picture {
 
 namespace {
 
-// Appends ", " before every attribute but the first.
-void WriteAttribute(const common::Program& program, const char* attribute, bool& first) {
-    if (!first) common::WriteText(program, ", ");
-    common::WriteText(program, attribute);
-    first = false;
-}
+using graph::Dominators;
+using graph::ExitGraph;
+using graph::HasExitTo;
+using graph::InNeighbourhood;
+using graph::Neighbourhood;
+using graph::NoteSector;
+using graph::SectorNotes;
+using graph::SectorTable;
 
 // `  23 [label="23\nport 6\nout 2, in 1", shape=...];`
 void WriteSector(const common::Program& program, const SectorTable& sectors, const ExitGraph& graph,
@@ -69,8 +73,8 @@ void WriteRows(const common::Program& program, const Neighbourhood& around) {
 }
 
 // Every exit between sectors of the picture, from the upper row down; a pair
-// of exits both ways is one edge, drawn from the upper sector, or from the
-// smaller in one row. Only an edge from one row to the next places the rows.
+// of exits both ways is one edge. Only an edge from one row to the next
+// places the rows.
 void WriteExits(const common::Program& program, const ExitGraph& graph, const Neighbourhood& around) {
     for (int i = 0; i < around.count; ++i) {
         std::int16_t from = around.sectors[i];
@@ -80,27 +84,15 @@ void WriteExits(const common::Program& program, const ExitGraph& graph, const Ne
             bool bothWays = from != to && HasExitTo(graph, to, from);
             int fromRow = around.tree.jumps[from];
             int toRow = around.tree.jumps[to];
-            if (bothWays && (toRow < fromRow || (toRow == fromRow && to < from))) continue;
-            common::WriteText(program, "  ");
-            common::WriteNumber(program, from);
-            common::WriteText(program, " -> ");
-            common::WriteNumber(program, to);
             bool downward = toRow == fromRow + 1;
-            if (bothWays || !downward) {
-                bool first = true;
-                common::WriteText(program, " [");
-                if (bothWays) WriteAttribute(program, "dir=both", first);
-                if (!downward) WriteAttribute(program, "constraint=false", first);
-                common::WriteText(program, "]");
-            }
-            common::WriteText(program, ";\n");
+            if (bothWays && !WritesThePair(from, to, downward, fromRow == toRow + 1)) continue;
+            WriteExitEdge(program, ExitEdge {from, to, bothWays, downward, false});
         }
     }
 }
 
 void WriteLegend(const common::Program& program) {
-    common::WriteText(program, "  subgraph cluster_legend {\n");
-    common::WriteText(program, "    label=\"legend\";\n");
+    BeginLegend(program);
     common::WriteText(program, "    legend_sector [label=\"sector\\nport 3\\nout 2, in 1\"];\n");
     WriteLegendNode(program, "legend_door", "door", kDoorStyle);
     WriteLegendNode(program, "legend_dead_end", "dead end", kDeadEndStyle);
@@ -109,7 +101,7 @@ void WriteLegend(const common::Program& program) {
     common::WriteText(program, "    legend_counts [shape=plaintext, label=\"port 3: a port of class 3\\l"
                                "out 2: exits to 2 sectors not shown\\lin 1: entries from 1 sector not shown\\l\"];\n");
     common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_dock; }\n");
-    common::WriteText(program, "  }\n");
+    EndLegend(program);
     common::WriteText(program, "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
     common::WriteText(program, "  legend_sector -> legend_dead_end [label=\"one-way exit\"];\n");
     common::WriteText(program, "  legend_unexplored -> legend_counts [style=invis];\n");
@@ -120,19 +112,14 @@ void WriteLegend(const common::Program& program) {
 void WriteAroundDot(const common::Program& program, const char* mapName, const SectorTable& sectors,
                     const ExitGraph& graph, const Dominators& dominators, std::int16_t dockSector, int maxSize,
                     const Neighbourhood& around) {
-    common::WriteText(program, "digraph around {\n");
-    common::WriteText(program, "  label=\"");
-    WriteDotText(program, mapName);
-    common::WriteText(program, ": ");
+    BeginTitle(program, "around", mapName);
     common::WriteNumber(program, around.count);
     common::WriteText(program, around.count == 1 ? " sector within " : " sectors within ");
     common::WriteNumber(program, around.depth);
     common::WriteText(program, around.depth == 1 ? " jump of " : " jumps of ");
     common::WriteNumber(program, around.centre);
-    common::WriteText(program, "\";\n");
-    common::WriteText(program, "  labelloc=t;\n");
-    common::WriteText(program, "  node [shape=ellipse, fontsize=10];\n");
-    common::WriteText(program, "  edge [arrowsize=0.7, fontsize=10];\n");
+    EndTitle(program);
+    WriteDefaults(program, "ellipse");
     for (int i = 0; i < around.count; ++i) {
         WriteSector(program, sectors, graph, dominators, dockSector, maxSize, around, around.sectors[i]);
     }
@@ -142,4 +129,4 @@ void WriteAroundDot(const common::Program& program, const char* mapName, const S
     common::WriteText(program, "}\n");
 }
 
-}  // namespace graph
+}  // namespace picture

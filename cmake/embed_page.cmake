@@ -1,0 +1,35 @@
+# Builds the atlas page's text into a header: PAGE (the markup) with its
+# @ATLAS_STYLE@ replaced by STYLE's text and @ATLAS_SCRIPT@ by SCRIPT's, cut
+# at @ATLAS_DATA@ into what comes before the map's data and what comes after,
+# written to OUT as two raw string literals.
+#   cmake -DPAGE=... -DSTYLE=... -DSCRIPT=... -DOUT=... -P embed_page.cmake
+file(READ "${PAGE}" page)
+file(READ "${STYLE}" style)
+file(READ "${SCRIPT}" script)
+string(REPLACE "@ATLAS_STYLE@" "${style}" page "${page}")
+string(REPLACE "@ATLAS_SCRIPT@" "${script}" page "${page}")
+string(FIND "${page}" "@ATLAS_DATA@" cut)
+if(cut LESS 0)
+  message(FATAL_ERROR "${PAGE} has no @ATLAS_DATA@")
+endif()
+string(SUBSTRING "${page}" 0 ${cut} before)
+math(EXPR rest "${cut} + 12")
+string(SUBSTRING "${page}" ${rest} -1 after)
+set(delimiter "atlas_page")
+string(FIND "${page}" ")${delimiter}\"" clash)
+if(NOT clash LESS 0)
+  message(FATAL_ERROR "the atlas page holds the raw string's end )${delimiter}\"")
+endif()
+set(header "// Written by cmake/embed_page.cmake from atlas/page.html, page.css and page.js.\n")
+string(APPEND header "#pragma once\n\nnamespace atlas {\n\n")
+string(APPEND header "inline constexpr char kPageBeforeData[] = R\"${delimiter}(${before})${delimiter}\";\n")
+string(APPEND header "inline constexpr char kPageAfterData[] = R\"${delimiter}(${after})${delimiter}\";\n")
+string(APPEND header "\n}  // namespace atlas\n")
+# Written only when it changes, so that an unchanged page rebuilds nothing.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL header)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${header}")

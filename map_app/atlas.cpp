@@ -1,0 +1,226 @@
+// The atlas command: one HTML page of the whole map, which a browser opens
+// from disk. The page's markup, style and script are built into the program
+// (atlas/page.html, page.css, page.js); the map goes in between them as one
+// JSON document that the script reads and draws:
+//   format, version   "zenthoria-map atlas", 1
+//   map               the map file's name as given
+//   start, dock       the start; the dock, null when the map names none
+//   maxSize           the largest pocket listed, counted and marked
+//   summary           the figures of `summary`
+//   notes             [{s, text}], in the map's order
+//   sectors           [{s, exits, entries, port, deadEnd, noExits, doorOf,
+//                     inPocketOf, reachable}], ascending: what `around` tells
+//                     of each sector the map knows (IsKnown); null where a
+//                     sector has no port, is no door, lies in no pocket
+//   pockets           [{doors, size, depth, sectors, waysIn, waysOut,
+//                     unexplored}]: those `pockets` lists, then those of two
+//                     doors that `pockets --doors 2` lists
+#include <cstdint>
+
+#include "atlas/page_text.h"
+#include "common/console_out.h"
+#include "common/json_out.h"
+#include "graph/graph.h"
+#include "graph/nearby.h"
+#include "map_app/command_work.h"
+#include "map_app/commands.h"
+#include "universe/universe.h"
+
+namespace map_app {
+
+namespace {
+
+// The atlas's own document: the shape the page's script reads.
+constexpr int kAtlasVersion = 1;
+
+
+void WriteKeyNumber(const common::Program& program, common::JsonOut& out, const char* key, long long value) {
+    common::WriteJsonKey(program, out, key);
+    common::WriteJsonNumber(program, out, value);
+}
+
+void WriteKeyBool(const common::Program& program, common::JsonOut& out, const char* key, bool value) {
+    common::WriteJsonKey(program, out, key);
+    common::WriteJsonBool(program, out, value);
+}
+
+// A sector number, or null for 0 (none).
+void WriteKeySector(const common::Program& program, common::JsonOut& out, const char* key, std::int16_t s) {
+    common::WriteJsonKey(program, out, key);
+    if (s == 0) {
+        common::WriteJsonNull(program, out);
+    } else {
+        common::WriteJsonNumber(program, out, s);
+    }
+}
+
+void WriteKeySectors(const common::Program& program, common::JsonOut& out, const char* key, const std::int16_t* sectors,
+                     int count) {
+    common::WriteJsonKey(program, out, key);
+    common::BeginJsonArray(program, out);
+    for (int i = 0; i < count; ++i) common::WriteJsonNumber(program, out, sectors[i]);
+    common::EndJsonArray(program, out);
+}
+
+void WriteKeyPairs(const common::Program& program, common::JsonOut& out, const char* key, const graph::ExitPair* pairs,
+                   int count) {
+    common::WriteJsonKey(program, out, key);
+    common::BeginJsonArray(program, out);
+    for (int i = 0; i < count; ++i) {
+        common::BeginJsonArray(program, out);
+        common::WriteJsonNumber(program, out, pairs[i].from);
+        common::WriteJsonNumber(program, out, pairs[i].to);
+        common::EndJsonArray(program, out);
+    }
+    common::EndJsonArray(program, out);
+}
+
+void WriteSummary(const common::Program& program, common::JsonOut& out, const graph::MapSummary& summary) {
+    common::WriteJsonKey(program, out, "summary");
+    common::BeginJsonObject(program, out);
+    WriteKeyNumber(program, out, "withExitsRecorded", summary.withExitsRecorded);
+    WriteKeyNumber(program, out, "exits", summary.exits);
+    WriteKeyNumber(program, out, "bothWays", summary.bothWays);
+    WriteKeyNumber(program, out, "deadEnds", summary.deadEnds);
+    WriteKeyNumber(program, out, "unexplored", summary.unexplored);
+    WriteKeyNumber(program, out, "ports", summary.ports);
+    common::WriteJsonKey(program, out, "portsOfClass");
+    common::BeginJsonArray(program, out);
+    for (int count : summary.portsOfClass) common::WriteJsonNumber(program, out, count);
+    common::EndJsonArray(program, out);
+    WriteKeyNumber(program, out, "start", summary.start);
+    WriteKeyNumber(program, out, "reachable", summary.reachable);
+    WriteKeyNumber(program, out, "farthestJumps", summary.farthestJumps);
+    WriteKeySectors(program, out, "farthest", summary.farthest, summary.farthestCount);
+    WriteKeyNumber(program, out, "noWayBack", summary.noWayBack);
+    WriteKeyNumber(program, out, "pockets", summary.pockets);
+    WriteKeySector(program, out, "largestDoor", summary.largestDoor);
+    WriteKeyNumber(program, out, "largestSize", summary.largestSize);
+    common::EndJsonObject(program, out);
+}
+
+// The sectors the page knows: those on the map, those with exits or a port
+// recorded, the dock and the start. Any other sector has no exits, no
+// entries, no port and no marks but "no exits recorded".
+bool IsKnown(const LoadedMap& map, std::int16_t start, std::int16_t s) {
+    const universe::Sector& sector = map.universe.sectors[s];
+    return graph::IsOnMap(map.graph, s) || sector.exitCount > 0 || graph::HasPort(sector) ||
+           s == map.universe.dockSector || s == start;
+}
+
+// {"s":23,"exits":[2,5,22],"entries":[...],"port":6,...}: what `around`
+// tells of the sector.
+void WriteSector(const common::Program& program, common::JsonOut& out, const LoadedMap& map, const CommandWork& work,
+                 int maxSize,
+                 std::int16_t s) {
+    const graph::ExitGraph& graph = map.graph;
+    graph::SectorNotes notes {};
+    graph::NoteSector(map.universe.sectors, graph, work.dominators, map.universe.dockSector, maxSize, s, notes);
+    common::BeginJsonObject(program, out);
+    WriteKeyNumber(program, out, "s", s);
+    WriteKeySectors(program, out, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
+    WriteKeySectors(program, out, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
+    common::WriteJsonKey(program, out, "port");
+    if (notes.portClass == universe::kNoPort) {
+        common::WriteJsonNull(program, out);
+    } else {
+        common::WriteJsonNumber(program, out, notes.portClass);
+    }
+    WriteKeyBool(program, out, "deadEnd", notes.deadEnd);
+    WriteKeyBool(program, out, "noExits", notes.noExitsRecorded);
+    common::WriteJsonKey(program, out, "doorOf");
+    if (notes.pocketSize == 0) {
+        common::WriteJsonNull(program, out);
+    } else {
+        common::WriteJsonNumber(program, out, notes.pocketSize);
+    }
+    WriteKeySector(program, out, "inPocketOf", notes.pocketDoor);
+    WriteKeyBool(program, out, "reachable", notes.reachable);
+    common::EndJsonObject(program, out);
+}
+
+// The listed pockets of the list with `doors` doors: all of them for one
+// door, only those of two doors for two.
+void WritePockets(const common::Program& program, common::JsonOut& out, const LoadedMap& map, CommandWork& work, int doors,
+                  int maxSize) {
+    graph::ListPockets(map.graph, work.dominators, doors, maxSize, false, work.listing, work.pockets);
+    for (int i = 0; i < work.pockets.count; ++i) {
+        const graph::PocketEntry& entry = work.pockets.pockets[i];
+        if (doors == 2 && entry.second == 0) continue;
+        graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
+                                    work.pocketWork, work.pocket);
+        const graph::Pocket& pocket = work.pocket;
+        common::BeginJsonObject(program, out);
+        common::WriteJsonKey(program, out, "doors");
+        common::BeginJsonArray(program, out);
+        common::WriteJsonNumber(program, out, pocket.door);
+        if (pocket.secondDoor != 0) common::WriteJsonNumber(program, out, pocket.secondDoor);
+        common::EndJsonArray(program, out);
+        WriteKeyNumber(program, out, "size", pocket.size);
+        WriteKeyNumber(program, out, "depth", pocket.depth);
+        WriteKeySectors(program, out, "sectors", pocket.sectors, pocket.size);
+        WriteKeyPairs(program, out, "waysIn", pocket.waysIn, pocket.wayInCount);
+        WriteKeyPairs(program, out, "waysOut", pocket.waysOut, pocket.wayOutCount);
+        WriteKeySectors(program, out, "unexplored", pocket.unexplored, pocket.unexploredCount);
+        common::EndJsonObject(program, out);
+    }
+}
+
+void WriteMapDocument(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work,
+                      std::int16_t start) {
+    common::JsonOut& out = work.json;
+    common::BeginJson(out, true);
+    common::BeginJsonObject(program, out);
+    common::WriteJsonKey(program, out, "format");
+    common::WriteJsonText(program, out, "zenthoria-map atlas");
+    WriteKeyNumber(program, out, "version", kAtlasVersion);
+    common::WriteJsonKey(program, out, "map");
+    common::WriteJsonText(program, out, request.mapName);
+    WriteKeyNumber(program, out, "start", start);
+    WriteKeySector(program, out, "dock", universe::IsValidSector(map.universe.dockSector) ? map.universe.dockSector
+                                                                                          : std::int16_t {0});
+    WriteKeyNumber(program, out, "maxSize", request.maxSize);
+    WriteSummary(program, out, work.summary);
+
+    common::WriteJsonKey(program, out, "notes");
+    common::BeginJsonArray(program, out);
+    const universe::NoteList& notes = map.universe.notes;
+    for (int i = 1; i <= notes.count; ++i) {
+        common::BeginJsonObject(program, out);
+        WriteKeyNumber(program, out, "s", notes.items[i].sector);
+        common::WriteJsonKey(program, out, "text");
+        common::WriteJsonString(program, out, notes.items[i].text.chars, notes.items[i].text.length);
+        common::EndJsonObject(program, out);
+    }
+    common::EndJsonArray(program, out);
+
+    common::WriteJsonKey(program, out, "sectors");
+    common::BeginJsonArray(program, out);
+    for (std::int16_t s = 1; s <= universe::kMaxSector; ++s) {
+        if (IsKnown(map, start, s)) WriteSector(program, out, map, work, request.maxSize, s);
+    }
+    common::EndJsonArray(program, out);
+
+    common::WriteJsonKey(program, out, "pockets");
+    common::BeginJsonArray(program, out);
+    WritePockets(program, out, map, work, 1, request.maxSize);
+    WritePockets(program, out, map, work, 2, request.maxSize);
+    common::EndJsonArray(program, out);
+    common::EndJsonObject(program, out);
+    common::EndJson(program, out);
+}
+
+}  // namespace
+
+int RunAtlas(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
+    const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
+    graph::SummarizeMap(map.universe.sectors, map.graph, start, request.maxSize, work.summaryWork, work.summary);
+    graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
+    common::WriteChars(program, atlas::kPageBeforeData, sizeof atlas::kPageBeforeData - 1);
+    WriteMapDocument(program, request, map, work, start);
+    common::WriteChars(program, atlas::kPageAfterData, sizeof atlas::kPageAfterData - 1);
+    common::FlushOutput(program);
+    return kStatusAnswered;
+}
+
+}  // namespace map_app

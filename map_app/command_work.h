@@ -1,0 +1,41 @@
+// The scratch tables of zenthoria-map's commands in one record.
+#pragma once
+
+#include "common/json_out.h"
+#include "graph/graph.h"
+#include "graph/nearby.h"
+#include "map_app/commands.h"
+#include "map_app/diff.h"
+#include "map_app/merge.h"
+#include "map_app/output.h"
+#include "picture/picture.h"
+#include "universe/findings.h"
+
+namespace map_app {
+
+// The scratch tables of the commands, one record that the program keeps in
+// static storage and hands to the command it runs; each command's run reads
+// and writes only its own fields.
+struct CommandWork {
+    graph::Dominators        dominators;   // pockets, around
+    graph::DominatorWork     dominatorWork;   // pockets, around: the tree's scratch tables
+    graph::ListingWork       listing;      // pockets: the listing's scratch tables
+    graph::PocketWork        pocketWork;   // pockets: the description's scratch tables
+    graph::SearchWork        search;       // course, near: the searches' scratch tables
+    graph::SummaryWork       summaryWork;  // summary
+    graph::PocketList        pockets;      // pockets
+    graph::Pocket            pocket;       // pockets: the one being written
+    picture::PocketsPicture  picture;      // pockets --dot: the layout and its scratch
+    LineBuffer               line;         // pockets: a long line being put together
+    graph::Course            course;       // course, near
+    graph::CourseTree        tree;         // near
+    graph::NearSectors       near;         // near
+    graph::Neighbourhood     around;       // around
+    graph::MapSummary        summary;      // summary
+    universe::RecordFindings records;      // check: the findings of the records
+    MergeWork                merge;        // merge: the maps read so far
+    DiffWork                 diff;         // diff: the two maps
+    common::JsonOut          json;         // atlas: the map's data being written; under --json, the document
+};
+
+}  // namespace map_app

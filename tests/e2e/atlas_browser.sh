@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# The atlas page in a real browser: headless Chromium opens the page of the
+# example map and of the maximal map from disk, at the addresses of a table,
+# and the test reads the page's DOM once its script has run. Every page names
+# no address outside itself (and its Content-Security-Policy forbids any
+# load), and writes no script error. Around a sector, the page's lines are
+# `around`'s lines, its picture holds exactly those sectors with the marks
+# the lines give, and every exit between them once (a pair both ways as one
+# line, a one-way exit marked so); a course is the course `course` writes,
+# or its explanation when there is none; a pocket's lines are those
+# `pockets --doors 2` writes of it; the summary is `summary`'s, and the lists
+# of pockets are those of `pockets` and `pockets --doors 2`; a map's notes
+# and name are shown as they are, whatever bytes they hold.
+# Without Chromium the test is skipped (status 77).
+#   atlas_browser.sh PROGRAM MAPGEN EXAMPLE_MAP
+set -u
+program=$1
+mapgen=$2
+example=$3
+if ! command -v chromium > /dev/null; then
+  echo "chromium is not installed: the atlas page is not tried in a browser (tools/setup-machine.sh installs it)"
+  exit 77
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "$*"; failed=1; }
+
+"$mapgen" maximal 1 > "$scratch/maximal.dat" || { echo "mapgen failed"; exit 1; }
+cp "$example" "$scratch/example.dat"
+sandbox=()
+[ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
+
+# The DOM of PAGE at address FRAGMENT after its scripts ran, into OUT.
+Open() {
+  local page=$1 fragment=$2 out=$3 profile
+  profile=$(mktemp -d)
+  timeout 60 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" \
+    --dump-dom "file://$page#$fragment" > "$out" 2> "$scratch/chromium.err"
+  local status=$?
+  rm -rf "$profile"
+  [ $status = 0 ] || fail "$page#$fragment: chromium ended with $status: $(head -c 300 "$scratch/chromium.err")"
+}
+
+# The text of each item of the list with id ID in the DOM file, one a line.
+Items() {
+  perl -0ne 'if (/<(ol|ul) id="'"$2"'"[^>]*>(.*?)<\/\1>/s) { for (split /<\/li>/, $2) { s/<[^>]*>//g;
+    s/&gt;/>/g; s/&lt;/</g; s/&quot;/"/g; s/&nbsp;/ /g; s/&amp;/&/g; print "$_\n" if length } }' "$1"
+}
+# The text of the element with id ID.
+Text() {
+  perl -0ne 'if (/ id="'"$2"'"[^>]*>(.*?)</s) { $_ = $1; s/&gt;/>/g; s/&lt;/</g; s/&amp;/&/g; print "$_\n" }' "$1"
+}
+# "SECTOR CLASSES" for each sector of the picture, by sector.
+PictureSectors() {
+  perl -ne 'while (/<a href="[^"]*" class="([^"]*)" data-sector="(\d+)"/g) { print "$2 $1\n" }' "$1" | sort -n
+}
+# "FROM TO KIND" for each exit the picture draws.
+PictureExits() {
+  perl -ne 'while (/<path d="[^"]*" class="exit (\w+)[^"]*"[^>]*data-from="(\d+)" data-to="(\d+)"/g) { print "$2 $3 $1\n" }' "$1"
+}
+
+# The page of each map: its size, no address, its policy.
+for map in example maximal; do
+  "$program" atlas "$scratch/$map.dat" > "$scratch/$map.html" || fail "$map: atlas failed"
+  grep -q "Content-Security-Policy\" content=\"default-src 'none';" "$scratch/$map.html" || fail "$map: no policy"
+  if grep -n -o -E '[a-zA-Z]+://[^" ]*|(src|href)="//[^"]*' "$scratch/$map.html" > "$scratch/urls"; then
+    fail "$map: the page names an address: $(head -3 "$scratch/urls")"
+  fi
+done
+
+# MAP|FRAGMENT: around SECTOR at DEPTH (a sector not on the map included).
+while IFS='|' read -r map sector depth; do
+  dom="$scratch/dom"
+  Open "$scratch/$map.html" "sector=$sector&depth=$depth" "$dom"
+  case="$map around $sector depth $depth"
+  grep -q 'data-drawn-ms="[0-9.]*"' "$dom" || fail "$case: no picture drawn"
+  grep -q '<pre id="atlas-errors" hidden=""></pre>' "$dom" || fail "$case: script error: $(Text "$dom" atlas-errors)"
+  "$program" around --depth "$depth" "$scratch/$map.dat" "$sector" > "$scratch/around" 2> /dev/null
+  head -n -1 "$scratch/around" > "$scratch/want"
+  Items "$dom" view-lines > "$scratch/got"
+  cmp -s "$scratch/want" "$scratch/got" || { fail "$case: lines differ:"; diff "$scratch/want" "$scratch/got" | head -5; }
+  Text "$dom" view-text | grep -qxF "$(tail -n 1 "$scratch/around")" ||
+    [ "$sector" = 999 ] || fail "$case: view text $(Text "$dom" view-text)"
+  # The picture's sectors and marks, from the lines.
+  perl -ne 'my ($s) = /^(\d+) /; my @c;
+    push @c, "door" if /; door of a pocket/; push @c, "dead-end" if /; dead end/ && !/; door of a pocket/;
+    push @c, "unexplored" if /; no exits recorded/; push @c, "dock" if /; dock/; push @c, "pocket" if /; in the pocket of door/;
+    print join(" ", $s, @c), "\n"' "$scratch/want" | sort -n > "$scratch/want-marks"
+  PictureSectors "$dom" | perl -ane 'print join(" ", grep { $_ ne "sector" && $_ ne "centre" } @F), "\n"' > "$scratch/got-marks"
+  cmp -s "$scratch/want-marks" "$scratch/got-marks" ||
+    { fail "$case: picture sectors differ:"; diff "$scratch/want-marks" "$scratch/got-marks" | head -5; }
+  # Every exit between the sectors shown, a pair both ways once.
+  perl -ne 'my ($s, $x) = /^(\d+) \(.*?\): exits ([^;]*);/; $in{$s} = 1; $exits{$s} = [grep { /\d/ } split / /, $x];
+    END { for my $s (keys %exits) { for my $t (@{$exits{$s}}) { next unless $in{$t};
+      my $both = $s != $t && grep { $_ == $s } @{$exits{$t}}; my ($a, $b) = $both && $t < $s ? ($t, $s) : ($s, $t);
+      $want{"$a $b " . ($both ? "both" : "oneway")} = 1 } } print "$_\n" for sort keys %want }' "$scratch/want" > "$scratch/want-exits"
+  PictureExits "$dom" | perl -ane 'my ($a, $b) = $F[2] eq "both" && $F[1] < $F[0] ? ($F[1], $F[0]) : ($F[0], $F[1]);
+    print "$a $b $F[2]\n"' | sort > "$scratch/got-exits"
+  cmp -s "$scratch/want-exits" "$scratch/got-exits" ||
+    { fail "$case: picture exits differ:"; diff "$scratch/want-exits" "$scratch/got-exits" | head -5; }
+done <<EOF
+example|23|2
+example|1|1
+example|1|5
+example|70|3
+example|50|4
+example|999|1
+maximal|317|2
+maximal|1|3
+maximal|500|5
+maximal|691|4
+EOF
+
+# MAP|FROM|TO|AVOID: the course written, or the explanation of none.
+read -r far_from far_to < <("$program" summary "$scratch/maximal.dat" |
+  sed -n 's/^from sector \([0-9]*\):.* away: \([0-9]*\).*/\1 \2/p')
+while IFS='|' read -r map from to avoid; do
+  dom="$scratch/dom"
+  fragment="course=$from-$to"
+  avoid_option=()
+  [ -n "$avoid" ] && { fragment="$fragment&avoid=$avoid"; avoid_option=(--avoid "$avoid"); }
+  Open "$scratch/$map.html" "$fragment" "$dom"
+  case="$map course $from $to avoiding '$avoid'"
+  grep -q '<pre id="atlas-errors" hidden=""></pre>' "$dom" || fail "$case: script error: $(Text "$dom" atlas-errors)"
+  if "$program" course "${avoid_option[@]}" "$scratch/$map.dat" "$from" "$to" > "$scratch/want" 2> "$scratch/why"; then
+    Items "$dom" view-lines > "$scratch/got"
+    cmp -s "$scratch/want" "$scratch/got" || fail "$case: course $(cat "$scratch/got"), not $(cat "$scratch/want")"
+    # The course's sectors are the picture's.
+    tr -d '\n' < "$scratch/want" | sed 's/  (.*//; s/ > /\n/g' | sort -n > "$scratch/want-sectors"
+    PictureSectors "$dom" | cut -d' ' -f1 > "$scratch/got-sectors"
+    cmp -s "$scratch/want-sectors" "$scratch/got-sectors" || fail "$case: the picture holds other sectors"
+  else
+    Text "$dom" view-text | grep -qxF "$(sed 's/^[^:]*: //' "$scratch/why")" ||
+      fail "$case: $(Text "$dom" view-text), not $(cat "$scratch/why")"
+  fi
+done <<EOF
+example|23|1|
+example|23|1|2
+example|50|30|2
+example|1|50|
+example|70|20|
+example|1|70|
+example|23|1|2,5,22
+maximal|$far_from|$far_to|
+maximal|$far_to|$far_from|500,501,502
+maximal|1|1000|
+EOF
+
+# The map's own lines, the lists of pockets and a pocket's view.
+for map in example maximal; do
+  dom="$scratch/dom"
+  Open "$scratch/$map.html" "" "$dom"
+  "$program" summary "$scratch/$map.dat" > "$scratch/want"
+  Items "$dom" summary > "$scratch/got"
+  cmp -s "$scratch/want" "$scratch/got" || { fail "$map: summary differs:"; diff "$scratch/want" "$scratch/got"; }
+  "$program" pockets "$scratch/$map.dat" | grep '^door' > "$scratch/want"
+  Items "$dom" pockets-one > "$scratch/got"
+  cmp -s "$scratch/want" "$scratch/got" || { fail "$map: pockets of one door differ:"; diff "$scratch/want" "$scratch/got" | head -5; }
+  "$program" pockets --doors 2 "$scratch/$map.dat" > "$scratch/doors2"
+  grep '^doors' "$scratch/doors2" > "$scratch/want" || echo none > "$scratch/want"
+  Items "$dom" pockets-two > "$scratch/got"
+  cmp -s "$scratch/want" "$scratch/got" || { fail "$map: pockets of two doors differ:"; diff "$scratch/want" "$scratch/got" | head -5; }
+  # The first pocket of two doors, and the last of one, in their own view.
+  for doors in "$(grep -m 1 '^doors' "$scratch/doors2")" "$(grep '^door ' "$scratch/doors2" | tail -n 1)"; do
+    [ -n "$doors" ] || continue
+    key=$(echo "$doors" | sed 's/^doors* \([0-9 ]*\):.*/\1/; s/ /-/')
+    Open "$scratch/$map.html" "pocket=$key" "$dom"
+    awk -v head="$doors" '$0 == head { on = 1; print; next } on && /^  / { print; next } { on = 0 }' "$scratch/doors2" > "$scratch/want"
+    Items "$dom" view-lines > "$scratch/got"
+    cmp -s "$scratch/want" "$scratch/got" || { fail "$map: pocket $key differs:"; diff "$scratch/want" "$scratch/got" | head -5; }
+    grep -q '<pre id="atlas-errors" hidden=""></pre>' "$dom" || fail "$map pocket $key: script error"
+    pocket_sectors=$(echo "$doors" | sed 's/^doors* \([0-9 ]*\):.*: \(.*\)/\1 \2/' | tr ' ' '\n' | sort -n)
+    [ "$pocket_sectors" = "$(PictureSectors "$dom" | cut -d' ' -f1)" ] || fail "$map pocket $key: the picture holds other sectors"
+  done
+done
+# --from and --max-size: the start and the pockets listed are those of the
+# commands given the same options.
+"$program" atlas --from 23 --max-size 3 "$scratch/example.dat" > "$scratch/options.html" || fail "options: atlas failed"
+Open "$scratch/options.html" "" "$scratch/dom"
+"$program" summary --from 23 "$scratch/example.dat" | head -n 7 > "$scratch/want"
+Items "$scratch/dom" summary | head -n 7 > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "options: summary differs:"; diff "$scratch/want" "$scratch/got"; }
+{ "$program" pockets --from 23 --max-size 3 "$scratch/example.dat" | grep '^door '
+  "$program" pockets --from 23 --max-size 3 --doors 2 "$scratch/example.dat" | grep '^doors '; } > "$scratch/want"
+{ Items "$scratch/dom" pockets-one; Items "$scratch/dom" pockets-two; } > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "options: pockets differ:"; diff "$scratch/want" "$scratch/got"; }
+
+# Text from the map in the page: a note that would end the data's element,
+# markup, a quote, a backslash, a tab, a Latin-1 byte and UTF-8, and a file
+# name with a blank, all shown as they are (the byte 0xe9 as é).
+printf '::Zenthoria Data file::\r\nDock sector: 1\r\n2\r\n    1 </script><script>x=1</script> & "q" \\ \xe9t\xc3\xa9\r\n    2 a\tb\r\n0\r\nSector data starts here...\r\n1 1 2 -1 0\r\n2 1 1 3 0\r\n' \
+  > "$scratch/odd name.dat"
+"$program" atlas "$scratch/odd name.dat" > "$scratch/odd.html" || fail "odd: atlas failed"
+Open "$scratch/odd.html" "" "$scratch/dom"
+grep -q '<pre id="atlas-errors" hidden=""></pre>' "$scratch/dom" || fail "odd: script error: $(Text "$scratch/dom" atlas-errors)"
+printf 'sector 1: </script><script>x=1</script> & "q" \\ \xc3\xa9t\xc3\xa9\nsector 2: a\tb\n' > "$scratch/want"
+Items "$scratch/dom" notes > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "odd: notes differ:"; diff "$scratch/want" "$scratch/got"; }
+[ "$(Text "$scratch/dom" title)" = "Atlas of $scratch/odd name.dat" ] || fail "odd: title $(Text "$scratch/dom" title)"
+
+[ $failed = 0 ] && echo "atlas pages: every case as the commands write it"
+exit $failed

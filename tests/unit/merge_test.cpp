@@ -1,0 +1,522 @@
+// merge and diff against plain models written from their definitions, on
+// random universes of which each map holds a random part, some maps
+// disagreeing with others about exits, port classes, port figures and notes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/console_out.h"
+#include "map_app/command_work.h"
+#include "map_app/commands.h"
+#include "tests/programs.h"
+#include "tests/unit/map_loading.h"
+#include "universe/data_file.h"
+
+namespace {
+
+using maptest::Rng;
+
+struct Record {
+    std::vector<int> exits;
+    int portClass = -1;
+    int extra = 0;
+    int line = 0;
+};
+
+struct NoteRow {
+    int sector;
+    std::string text;
+    bool operator==(const NoteRow& other) const { return sector == other.sector && text == other.text; }
+};
+
+struct PortRow {
+    int sector;
+    int figures[3];
+    int line = 0;
+};
+
+// One map as the test wrote it: its records, each with its line.
+struct PlainMap {
+    std::string name;
+    int dock = 0;
+    int dockLine = 2;
+    std::vector<NoteRow> notes;
+    std::vector<PortRow> ports;
+    std::map<int, Record> sectors;
+    std::string text;
+};
+
+// Writes the map's text (sectors in a random order) and sets each line.
+void WriteText(PlainMap& map, Rng& rng) {
+    std::ostringstream out;
+    int line = 0;
+    auto End = [&] { out << "\r\n"; ++line; };
+    out << "::Zenthoria Data file::";
+    End();
+    out << "Dock sector:" << ' ' << map.dock;
+    End();
+    out << map.notes.size();
+    End();
+    for (const NoteRow& note : map.notes) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%5d ", note.sector);
+        out << head << note.text;
+        End();
+    }
+    out << map.ports.size();
+    End();
+    for (PortRow& port : map.ports) {
+        port.line = line + 1;
+        out << port.sector << ' ' << port.figures[0] << ' ' << port.figures[1] << ' ' << port.figures[2];
+        End();
+    }
+    out << "Sector data starts here...";
+    End();
+    std::vector<int> order;
+    for (const auto& [s, record] : map.sectors) order.push_back(s);
+    for (std::size_t i = order.size(); i > 1; --i) {
+        std::swap(order[i - 1], order[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+    }
+    for (int s : order) {
+        Record& record = map.sectors[s];
+        record.line = line + 1;
+        out << s << ' ' << record.exits.size();
+        for (int e : record.exits) out << ' ' << e;
+        out << ' ' << record.portClass << ' ' << record.extra;
+        End();
+    }
+    map.text = out.str();
+}
+
+// A universe of `n` sectors and `count` maps of it, oldest first; each map
+// lists a random part of it, some sectors unexplored, and some of its lines
+// and entries disagree with the universe.
+std::vector<PlainMap> RandomMaps(std::uint64_t seed, int n, int count) {
+    Rng rng {seed};
+    std::map<int, Record> truth;
+    for (int s = 1; s <= n; ++s) {
+        Record& record = truth[s];
+        const int exits = rng.Below(4) == 0 ? 1 : 1 + rng.Below(4);
+        for (int j = 0; j < exits; ++j) record.exits.push_back(1 + rng.Below(n));
+        record.portClass = rng.Below(3) == 0 ? rng.Below(9) : -1;
+        record.extra = rng.Below(50);
+    }
+    const std::string kTexts[] = {"pirates", "trade beacon", "fuel", "mines here", "ask the old pilot"};
+    std::vector<PlainMap> maps(static_cast<std::size_t>(count));
+    for (int m = 0; m < count; ++m) {
+        PlainMap& map = maps[static_cast<std::size_t>(m)];
+        map.name = "map" + std::to_string(m) + ".dat";
+        map.dock = rng.Below(3) == 0 ? 0 : 1;
+        for (int i = rng.Below(5); i > 0; --i) {
+            map.notes.push_back({1 + rng.Below(4), kTexts[rng.Below(5)]});
+        }
+        for (int s = 1; s <= n; ++s) {
+            if (rng.Below(3) == 0) continue;
+            Record record = truth[s];
+            const int change = rng.Below(10);
+            if (change == 0) record.exits.clear();                     // unexplored on this map
+            if (change == 1) record.exits.push_back(1 + rng.Below(n));
+            if (change == 2 && record.exits.size() > 1) std::swap(record.exits[0], record.exits[1]);
+            if (change == 3) record.portClass = rng.Below(9);
+            if (change == 4) record.extra = 77;
+            map.sectors[s] = record;
+            if (record.portClass >= 0 && rng.Below(2) == 0) {
+                PortRow port {s, {s, -s, 3}};
+                if (rng.Below(6) == 0) port.figures[2] = 4;
+                map.ports.push_back(port);
+            }
+        }
+        WriteText(map, rng);
+    }
+    return maps;
+}
+
+// What merge writes, by its definition: the dock; every note, each once; a
+// port entry per sector from the newest map that names it; each sector's
+// line from the newest map whose line records an exit, else the newest that
+// lists it; and the conflicts, sectors ascending and then ports ascending,
+// older maps first.
+struct PlainMerge {
+    int dock = 0;
+    std::vector<NoteRow> notes;
+    std::map<int, PortRow> ports;
+    std::map<int, Record> sectors;
+    std::string conflicts;
+};
+
+std::string Joined(const std::vector<int>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) text += (i ? " " : "") + std::to_string(values[i]);
+    return text;
+}
+
+std::string ClassWord(int portClass) { return portClass < 0 ? "none" : std::to_string(portClass); }
+
+PlainMerge MergePlainly(const std::vector<PlainMap>& maps) {
+    PlainMerge merged;
+    for (const PlainMap& map : maps) {
+        if (map.dock != 0) merged.dock = map.dock;
+        for (const NoteRow& note : map.notes) {
+            if (std::find(merged.notes.begin(), merged.notes.end(), note) == merged.notes.end()) {
+                merged.notes.push_back(note);
+            }
+        }
+    }
+    for (int s = 1; s <= universe::kMaxSector; ++s) {
+        int kept = -1;
+        for (int m = 0; m < static_cast<int>(maps.size()); ++m) {
+            auto found = maps[static_cast<std::size_t>(m)].sectors.find(s);
+            if (found == maps[static_cast<std::size_t>(m)].sectors.end()) continue;
+            const bool keptHasExits =
+                kept >= 0 && !maps[static_cast<std::size_t>(kept)].sectors.at(s).exits.empty();
+            if (!found->second.exits.empty() || !keptHasExits) kept = m;
+        }
+        if (kept < 0) continue;
+        const PlainMap& keptMap = maps[static_cast<std::size_t>(kept)];
+        const Record& keep = keptMap.sectors.at(s);
+        merged.sectors[s] = keep;
+        for (int m = 0; m < kept; ++m) {
+            auto found = maps[static_cast<std::size_t>(m)].sectors.find(s);
+            if (found == maps[static_cast<std::size_t>(m)].sectors.end() || found->second.exits.empty()) continue;
+            const Record& older = found->second;
+            const bool exits = older.exits != keep.exits;
+            const bool portClass = older.portClass != keep.portClass;
+            if (!exits && !portClass) continue;
+            std::string line = "zenthoria-map: " + maps[static_cast<std::size_t>(m)].name + ":" +
+                               std::to_string(older.line) + ": sector " + std::to_string(s) + ": ";
+            std::string mine;
+            std::string theirs;
+            if (exits) {
+                mine = "exits " + Joined(older.exits);
+                theirs = Joined(keep.exits);
+            }
+            if (exits && portClass) {
+                mine += " and ";
+                theirs += " and ";
+            }
+            if (portClass) {
+                mine += "port class " + ClassWord(older.portClass);
+                theirs += (exits ? "port class " : "") + ClassWord(keep.portClass);
+            }
+            merged.conflicts += line + mine + ", but " + keptMap.name + ":" + std::to_string(keep.line) + " gives " +
+                                theirs + " (" + keptMap.name + " kept)\n";
+        }
+    }
+    for (int s = 1; s <= universe::kMaxSector; ++s) {
+        std::vector<std::pair<int, PortRow>> entries;   // per map, the last entry for s
+        for (int m = 0; m < static_cast<int>(maps.size()); ++m) {
+            const PortRow* last = nullptr;
+            for (const PortRow& port : maps[static_cast<std::size_t>(m)].ports) {
+                if (port.sector == s) last = &port;
+            }
+            if (last != nullptr) entries.emplace_back(m, *last);
+        }
+        if (entries.empty()) continue;
+        const auto& [keptMap, keep] = entries.back();
+        merged.ports[s] = keep;
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+            const auto& [m, older] = entries[i];
+            if (std::equal(older.figures, older.figures + 3, keep.figures)) continue;
+            auto Figures = [](const PortRow& port) {
+                return std::to_string(port.figures[0]) + " " + std::to_string(port.figures[1]) + " " +
+                       std::to_string(port.figures[2]);
+            };
+            merged.conflicts += "zenthoria-map: " + maps[static_cast<std::size_t>(m)].name + ":" +
+                                std::to_string(older.line) + ": port " + std::to_string(s) + ": " + Figures(older) +
+                                ", but " + maps[static_cast<std::size_t>(keptMap)].name + ":" +
+                                std::to_string(keep.line) + " gives " + Figures(keep) + " (" +
+                                maps[static_cast<std::size_t>(keptMap)].name + " kept)\n";
+        }
+    }
+    return merged;
+}
+
+// A folder of its own for the maps of one test.
+std::string Folder() {
+    static int made = 0;
+    std::string folder = testing::TempDir() + "merge_test_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+    return folder + "/";
+}
+
+void Save(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Standard output and standard error while `run` runs.
+template <typename Run>
+int Captured(Run run, const std::string& folder, std::string& out, std::string& err) {
+    common::FlushOutput(programs::kMap);
+    std::fflush(stdout);
+    const std::string outPath = folder + "captured.out";
+    const std::string errPath = folder + "captured.err";
+    int savedOut = dup(STDOUT_FILENO);
+    int savedErr = dup(STDERR_FILENO);
+    int outFile = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFile = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(outFile, STDOUT_FILENO);
+    dup2(errFile, STDERR_FILENO);
+    close(outFile);
+    close(errFile);
+    const int status = run();
+    common::FlushOutput(programs::kMap);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    out = Slurp(outPath);
+    err = Slurp(errPath);
+    return status;
+}
+
+map_app::Request theRequest;
+map_app::LoadedMap theLoaded;
+map_app::LoadedMap theUnloaded;   // merge and diff load their maps themselves
+map_app::CommandWork theWork;
+universe::TextSource theSource;
+
+// Runs merge (cwd: `folder`, so that the names are as the maps were named)
+// on `maps`, oldest first.
+int Merge(const std::string& folder, const std::vector<PlainMap>& maps, std::string& out, std::string& err) {
+    map_app::ClearRequest(theRequest);
+    for (const PlainMap& map : maps) Save(folder + map.name, map.text);
+    theRequest.mapCount = static_cast<int>(maps.size());
+    for (std::size_t i = 0; i < maps.size(); ++i) theRequest.mapNames[i] = maps[i].name.c_str();
+    char saved[4096];
+    EXPECT_NE(getcwd(saved, sizeof saved), nullptr);
+    EXPECT_EQ(chdir(folder.c_str()), 0);
+    const int status = Captured([] { return map_app::RunMerge(programs::kMap, theRequest, theUnloaded, theWork); }, folder, out, err);
+    EXPECT_EQ(chdir(saved), 0);
+    return status;
+}
+
+TEST(Merge, MatchesItsDefinitionOnRandomMapsOfOneUniverse) {
+    int conflicted = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        const int n = seed % 3 == 0 ? 300 : 12 + static_cast<int>(seed % 20);
+        std::vector<PlainMap> maps = RandomMaps(seed, n, 1 + static_cast<int>(seed % 4));
+        const PlainMerge plain = MergePlainly(maps);
+        std::string out;
+        std::string err;
+        const int status = Merge(Folder(), maps, out, err);
+        EXPECT_EQ(err, plain.conflicts);
+        EXPECT_EQ(status, plain.conflicts.empty() ? 0 : 1);
+        conflicted += plain.conflicts.empty() ? 0 : 1;
+        // The map written, read back: every record as the definition says.
+        universe::Universe& read = theLoaded.universe;
+        universe::MapLines& lines = theLoaded.lines;
+        maptest::LoadMapText(programs::kMap, out, theSource, read, lines);
+        EXPECT_EQ(read.dockSector, plain.dock);
+        ASSERT_EQ(read.notes.count, plain.notes.size());
+        for (std::size_t i = 0; i < plain.notes.size(); ++i) {
+            const universe::Note& note = read.notes.items[i + 1];
+            EXPECT_EQ(note.sector, plain.notes[i].sector);
+            EXPECT_EQ(std::string(note.text.chars, note.text.length), plain.notes[i].text);
+        }
+        ASSERT_EQ(read.ports.count, static_cast<int>(plain.ports.size()));
+        int slot = 1;
+        for (const auto& [s, port] : plain.ports) {
+            const universe::PortEntry& entry = read.ports.items[slot++];
+            EXPECT_EQ(entry.sector, s);
+            EXPECT_TRUE(std::equal(port.figures, port.figures + 3, entry.figures)) << "port " << s;
+        }
+        for (int s = 1; s <= universe::kMaxSector; ++s) {
+            auto found = plain.sectors.find(s);
+            ASSERT_EQ(lines.sectors[s] != 0, found != plain.sectors.end()) << "sector " << s;
+            if (found == plain.sectors.end()) continue;
+            const universe::Sector& sector = read.sectors[s];
+            EXPECT_EQ(std::vector<int>(sector.exits, sector.exits + sector.exitCount), found->second.exits) << s;
+            EXPECT_EQ(sector.portClass, found->second.portClass) << s;
+            EXPECT_EQ(sector.extraValue, found->second.extra) << s;
+        }
+    }
+    EXPECT_GT(conflicted, 20);   // the maps disagree often enough to test the conflicts
+}
+
+// ---------------------------------------------------------------------------
+// diff
+
+// The sectors the start reaches, not entering `removed` (0: none).
+std::vector<bool> Reached(const PlainMap& map, int start, int removed) {
+    std::vector<bool> seen(universe::kMaxSector + 1, false);
+    if (start == removed) return seen;
+    std::vector<int> todo {start};
+    seen[static_cast<std::size_t>(start)] = true;
+    while (!todo.empty()) {
+        const int s = todo.back();
+        todo.pop_back();
+        auto found = map.sectors.find(s);
+        if (found == map.sectors.end()) continue;
+        for (int e : found->second.exits) {
+            if (e == removed || seen[static_cast<std::size_t>(e)]) continue;
+            seen[static_cast<std::size_t>(e)] = true;
+            todo.push_back(e);
+        }
+    }
+    return seen;
+}
+
+// The pockets `pockets` lists by default, by door: those of 1 to 100 sectors
+// behind one door (the sectors the start no longer reaches without it), but
+// none inside another such pocket. Also the reach.
+std::map<int, int> PocketsPlainly(const PlainMap& map, int start, int& reach) {
+    const std::vector<bool> all = Reached(map, start, 0);
+    reach = static_cast<int>(std::count(all.begin(), all.end(), true));
+    std::map<int, std::vector<bool>> behind;
+    for (int d = 1; d <= universe::kMaxSector; ++d) {
+        if (d == start || !all[static_cast<std::size_t>(d)]) continue;
+        const std::vector<bool> rest = Reached(map, start, d);
+        std::vector<bool> pocket(universe::kMaxSector + 1, false);
+        int size = 0;
+        for (int x = 1; x <= universe::kMaxSector; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            pocket[at] = x != d && all[at] && !rest[at];
+            size += pocket[static_cast<std::size_t>(x)] ? 1 : 0;
+        }
+        if (size >= 1 && size <= map_app::kDefaultMaxSize) behind[d] = pocket;
+    }
+    std::map<int, int> listed;
+    for (const auto& [d, pocket] : behind) {
+        bool inside = false;
+        for (const auto& [other, otherPocket] : behind) inside = inside || otherPocket[static_cast<std::size_t>(d)];
+        if (!inside) listed[d] = static_cast<int>(std::count(pocket.begin(), pocket.end(), true));
+    }
+    return listed;
+}
+
+std::string Sized(int size) { return std::to_string(size) + (size == 1 ? " sector" : " sectors"); }
+
+// What diff writes, by its definition.
+std::string DiffPlainly(const PlainMap& old, const PlainMap& now, int from) {
+    std::string out;
+    if (old.dock != now.dock) out += "dock: " + std::to_string(old.dock) + " -> " + std::to_string(now.dock) + "\n";
+    auto Explored = [](const PlainMap& map, int s) {
+        auto found = map.sectors.find(s);
+        return found != map.sectors.end() && !found->second.exits.empty();
+    };
+    auto Whole = [](const Record& record) {
+        return "exits " + Joined(record.exits) +
+               (record.portClass >= 0 ? ", port class " + std::to_string(record.portClass) : "");
+    };
+    for (int s = 1; s <= universe::kMaxSector; ++s) {
+        const bool a = Explored(old, s);
+        const bool b = Explored(now, s);
+        const std::string head = " sector " + std::to_string(s) + ": ";
+        if (b && !a) out += "+" + head + Whole(now.sectors.at(s)) + "\n";
+        if (a && !b) out += "-" + head + Whole(old.sectors.at(s)) + "\n";
+        if (!a || !b) continue;
+        const Record& x = old.sectors.at(s);
+        const Record& y = now.sectors.at(s);
+        std::vector<std::string> parts;
+        if (x.exits != y.exits) parts.push_back("exits " + Joined(x.exits) + " -> " + Joined(y.exits));
+        if (x.portClass != y.portClass) {
+            parts.push_back("port class " + ClassWord(x.portClass) + " -> " + ClassWord(y.portClass));
+        }
+        if (parts.empty()) continue;
+        out += "~" + head + parts[0] + (parts.size() > 1 ? ", " + parts[1] : "") + "\n";
+    }
+    auto Notes = [&out](const char* sign, const PlainMap& map, const PlainMap& other) {
+        std::vector<NoteRow> told;
+        for (const NoteRow& note : map.notes) {
+            if (std::find(other.notes.begin(), other.notes.end(), note) != other.notes.end()) continue;
+            if (std::find(told.begin(), told.end(), note) != told.end()) continue;
+            told.push_back(note);
+            out += std::string(sign) + " note " + std::to_string(note.sector) + ": " + note.text + "\n";
+        }
+    };
+    Notes("+", now, old);
+    Notes("-", old, now);
+    auto LastPorts = [](const PlainMap& map) {
+        std::map<int, std::string> ports;
+        for (const PortRow& port : map.ports) {
+            ports[port.sector] = std::to_string(port.figures[0]) + " " + std::to_string(port.figures[1]) + " " +
+                                 std::to_string(port.figures[2]);
+        }
+        return ports;
+    };
+    const std::map<int, std::string> oldPorts = LastPorts(old);
+    const std::map<int, std::string> newPorts = LastPorts(now);
+    for (int s = 1; s <= universe::kMaxSector; ++s) {
+        const bool a = oldPorts.count(s) > 0;
+        const bool b = newPorts.count(s) > 0;
+        const std::string head = " port " + std::to_string(s) + ": ";
+        if (b && !a) out += "+" + head + newPorts.at(s) + "\n";
+        if (a && !b) out += "-" + head + oldPorts.at(s) + "\n";
+        if (a && b && oldPorts.at(s) != newPorts.at(s)) {
+            out += "~" + head + oldPorts.at(s) + " -> " + newPorts.at(s) + "\n";
+        }
+    }
+    const int oldStart = from != 0 ? from : old.dock != 0 ? old.dock : 1;
+    const int newStart = from != 0 ? from : now.dock != 0 ? now.dock : 1;
+    int oldReach = 0;
+    int newReach = 0;
+    const std::map<int, int> oldPockets = PocketsPlainly(old, oldStart, oldReach);
+    const std::map<int, int> newPockets = PocketsPlainly(now, newStart, newReach);
+    for (int d = 1; d <= universe::kMaxSector; ++d) {
+        const int a = oldPockets.count(d) ? oldPockets.at(d) : 0;
+        const int b = newPockets.count(d) ? newPockets.at(d) : 0;
+        const std::string head = " pocket behind door " + std::to_string(d) + ": ";
+        if (b && !a) out += "+" + head + Sized(b) + "\n";
+        if (a && !b) out += "-" + head + Sized(a) + "\n";
+        if (a && b && a != b) out += "~" + head + std::to_string(a) + " -> " + Sized(b) + "\n";
+    }
+    if (oldStart != newStart || oldReach != newReach) {
+        out += "reach from " + std::to_string(oldStart) +
+               (oldStart != newStart ? " -> " + std::to_string(newStart) : std::string()) + ": " +
+               std::to_string(oldReach) + " -> " + Sized(newReach) + "\n";
+    }
+    return out;
+}
+
+TEST(Diff, MatchesItsDefinitionOnRandomMapsOfOneUniverse) {
+    int same = 0;
+    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE(seed);
+        const int n = seed % 4 == 0 ? 200 : 8 + static_cast<int>(seed % 25);
+        std::vector<PlainMap> maps = RandomMaps(seed, n, 2);
+        // Now and then the same map twice.
+        if (seed % 9 == 0) {
+            maps[1] = maps[0];
+            maps[1].name = "map1.dat";
+        }
+        const std::string folder = Folder();
+        for (const PlainMap& map : maps) Save(folder + map.name, map.text);
+        map_app::ClearRequest(theRequest);
+        theRequest.from = seed % 5 == 0 ? static_cast<std::int16_t>(1 + seed % static_cast<std::uint64_t>(n)) : 0;
+        const std::string oldName = folder + maps[0].name;
+        const std::string newName = folder + maps[1].name;
+        theRequest.mapCount = 2;
+        theRequest.mapNames[0] = oldName.c_str();
+        theRequest.mapNames[1] = newName.c_str();
+        std::string out;
+        std::string err;
+        const int status = Captured([] { return map_app::RunDiff(programs::kMap, theRequest, theUnloaded, theWork); }, folder, out, err);
+        const std::string plain = DiffPlainly(maps[0], maps[1], theRequest.from);
+        EXPECT_EQ(out, plain);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(status, plain.empty() ? 0 : 1);
+        same += plain.empty() ? 1 : 0;
+    }
+    EXPECT_GT(same, 3);   // the maps that say the same come up
+}
+
+}  // namespace
