@@ -97,9 +97,9 @@ void WriteHelp(const common::Program& program) {
                       "sectors of a kind; the map around a sector; the map at a glance; a check of\n"
                       "the map file; one map file merged from up to ");
     common::WriteNumber(program, kMaxMergeMaps);
-    common::WriteText(program, " maps of a universe; and what a\n"
-                      "newer map says that an older one did not. A MAPFILE of - reads the map from\n"
-                      "standard input.\n\nCommands:\n");
+    common::WriteText(program, " maps of a universe; what a\n"
+                      "newer map says that an older one did not; and one HTML page of the whole\n"
+                      "map. A MAPFILE of - reads the map from standard input.\n\nCommands:\n");
     for (const Command& command : kCommands) {
         common::WriteText(program, "  ");
         common::WriteText(program, command.name);
@@ -116,11 +116,11 @@ void WriteHelp(const common::Program& program) {
         if (option.general) WriteOptionHelp(program, option);
     }
     common::WriteText(program, "\nExit status: 0 when a pocket is listed, a course or a sector found, the\n"
-                      "sectors around or the figures written, or the check finds nothing; 1 when\n"
-                      "none is found, or the check finds something; 2 for a usage error, a map\n"
-                      "that cannot be read or an output that cannot be written. merge: 0 without a\n"
-                      "conflict, 1 with one, 2 when the maps are refused and nothing is written.\n"
-                      "diff: 0 when the maps say the same, 1 when they differ.\n");
+                      "sectors around, the figures or the atlas page written, or the check finds\n"
+                      "nothing; 1 when none is found, or the check finds something; 2 for a usage\n"
+                      "error, a map that cannot be read or an output that cannot be written.\n"
+                      "merge: 0 without a conflict, 1 with one, 2 when the maps are refused and\n"
+                      "nothing is written. diff: 0 when the maps say the same, 1 when they differ.\n");
     common::WriteText(program, kManualLine);
     common::EndProgram(program, 0);
 }

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1348,34 +1347,68 @@ void CheckPictures() {
     }
 }
 
+// The numbers of an SVG attribute's text, in order.
+std::vector<double> NumbersIn(const std::string& text) {
+    std::vector<double> values;
+    const char* p = text.c_str();
+    while (*p != '\0') {
+        const bool starts = std::isdigit(static_cast<unsigned char>(*p)) != 0 ||
+                            (*p == '-' && std::isdigit(static_cast<unsigned char>(p[1])) != 0);
+        if (!starts) {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        values.push_back(std::strtod(p, &end));
+        p = end;
+    }
+    return values;
+}
+
+// Each element of `svg` that follows a <title> at once (blanks between), as
+// dot writes a cluster's polygon or an edge's path: the title's text and the
+// value of the element's attribute `attribute`.
+std::vector<std::pair<std::string, std::string>> TitledElements(const std::string& svg, const std::string& element,
+                                                                const std::string& attribute) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (std::size_t at = svg.find("<title>"); at != std::string::npos; at = svg.find("<title>", at + 1)) {
+        const std::size_t titleEnd = svg.find("</title>", at);
+        if (titleEnd == std::string::npos) break;
+        std::size_t next = titleEnd + 8;
+        while (next < svg.size() && std::isspace(static_cast<unsigned char>(svg[next])) != 0) ++next;
+        if (svg.compare(next, element.size() + 1, "<" + element) != 0) continue;
+        const std::size_t tagEnd = svg.find('>', next);
+        const std::size_t value = svg.find(" " + attribute + "=\"", next);
+        if (value == std::string::npos || value > tagEnd) continue;
+        const std::size_t valueStart = value + attribute.size() + 3;
+        found.emplace_back(svg.substr(at + 7, titleEnd - at - 7), svg.substr(valueStart, svg.find('"', valueStart) - valueStart));
+    }
+    return found;
+}
+
 // The edges between two sectors of a box that dot draws outside it: the box
 // is the innermost one both are declared in, its place the rectangle of its
 // cluster in the SVG, and each edge's path is sampled along its curves.
 std::vector<std::string> EdgesLeavingTheirBox(const DotPicture& picture, const std::string& svg) {
     std::map<std::string, std::vector<double>> area;   // x0, y0, x1, y1
-    std::regex cluster("<title>cluster_([^<]*)</title>\\s*<polygon[^>]*points=\"([^\"]*)\"");
-    std::regex number("-?[0-9]+(\\.[0-9]+)?");
-    auto numbers = [&](const std::string& text) {
-        std::vector<double> values;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-            values.push_back(std::stod(it->str()));
-        }
-        return values;
-    };
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cluster); it != std::sregex_iterator(); ++it) {
-        std::vector<double> points = numbers((*it)[2].str());
+    for (const auto& [title, pointsText] : TitledElements(svg, "polygon", "points")) {
+        if (title.compare(0, 8, "cluster_") != 0) continue;
+        std::vector<double> points = NumbersIn(pointsText);
         std::vector<double> box = {1e9, 1e9, -1e9, -1e9};
         for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
             box = {std::min(box[0], points[k]), std::min(box[1], points[k + 1]), std::max(box[2], points[k]),
                    std::max(box[3], points[k + 1])};
         }
-        area[(*it)[1].str()] = box;
+        area[title.substr(8)] = box;
     }
     std::vector<std::string> leaving;
-    std::regex edge("<title>([0-9]+)&#45;&gt;([0-9]+)</title>\\s*<path[^>]*d=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), edge); it != std::sregex_iterator(); ++it) {
-        const auto tail = picture.nodes.find((*it)[1].str());
-        const auto head = picture.nodes.find((*it)[2].str());
+    for (const auto& [title, pathText] : TitledElements(svg, "path", "d")) {
+        const std::size_t arrow = title.find("&#45;&gt;");
+        if (arrow == std::string::npos) continue;
+        const std::string from = title.substr(0, arrow);
+        const std::string to = title.substr(arrow + 9);
+        const auto tail = picture.nodes.find(from);
+        const auto head = picture.nodes.find(to);
         if (tail == picture.nodes.end() || head == picture.nodes.end()) continue;
         std::string common;
         for (std::size_t k = 0; k < tail->second.boxes.size() && k < head->second.boxes.size(); ++k) {
@@ -1384,7 +1417,7 @@ std::vector<std::string> EdgesLeavingTheirBox(const DotPicture& picture, const s
         }
         if (common.empty()) continue;
         const std::vector<double>& box = area[common];
-        std::vector<double> path = numbers((*it)[3].str());
+        std::vector<double> path = NumbersIn(pathText);
         bool outside = false;
         for (std::size_t k = 0; k + 7 < path.size(); k += 6) {   // M x,y then C x,y x,y x,y ...
             for (int step = 0; step <= 10; ++step) {
@@ -1396,7 +1429,7 @@ std::vector<std::string> EdgesLeavingTheirBox(const DotPicture& picture, const s
                 outside = outside || x < box[0] - 1 || y < box[1] - 1 || x > box[2] + 1 || y > box[3] + 1;
             }
         }
-        if (outside) leaving.push_back((*it)[1].str() + " -> " + (*it)[2].str() + " leaves box " + common);
+        if (outside) leaving.push_back(from + " -> " + to + " leaves box " + common);
     }
     return leaving;
 }

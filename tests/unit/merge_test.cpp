@@ -501,7 +501,7 @@ TEST(Diff, MatchesItsDefinitionOnRandomMapsOfOneUniverse) {
         const std::string folder = Folder();
         for (const PlainMap& map : maps) Save(folder + map.name, map.text);
         map_app::ClearRequest(theRequest);
-        theRequest.from = seed % 5 == 0 ? static_cast<std::int16_t>(1 + seed % static_cast<std::uint64_t>(n)) : 0;
+        theRequest.from = static_cast<std::int16_t>(seed % 5 == 0 ? 1 + seed % static_cast<std::uint64_t>(n) : 0);
         const std::string oldName = folder + maps[0].name;
         const std::string newName = folder + maps[1].name;
         theRequest.mapCount = 2;
