@@ -2,9 +2,8 @@
 // answer (zenthoria-map --json), as they were written to standard error:
 // each one's text without the program's name and the "FILE:LINE: " that
 // begin its line, and the map file and line it is about (none for a warning
-// about no line). The
-// warnings are still written as lines; a run that keeps them hands the log
-// down by reference to the places that warn.
+// about no line). The warnings are still written as lines; a run that keeps
+// them hands the log down by reference to the places that warn.
 #pragma once
 
 #include <cstddef>
