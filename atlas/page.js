@@ -394,6 +394,11 @@
     if (p.waysIn.length > 0) listItem(viewLines, "  way in from an unreachable sector: " + pairs(p.waysIn));
     if (p.waysOut.length > 0) listItem(viewLines, (two ? "  way out past the doors: " : "  way out past the door: ") + pairs(p.waysOut));
     if (p.unexplored.length > 0) listItem(viewLines, "  no exits recorded:" + listed(p.unexplored));
+    var unseen = p.mayBeEnteredFrom;
+    if (unseen.length > 0) {
+      listItem(viewLines, "  may be entered from unexplored" + listed(unseen.slice(0, 10)) +
+        (unseen.length > 10 ? " and " + (unseen.length - 10) + " more" : ""));
+    }
     var inside = {};
     p.doors.concat(p.sectors).forEach(function (s) { inside[s] = true; });
     var jumps = new Int16Array(kMaxSector + 1).fill(-1);
@@ -545,7 +550,8 @@
       counted(m.farthestJumps, " jump", " jumps") + " away:" + (m.farthest.length ? " " + m.farthest.join(" ") : ""));
     listItem(list, "no course back to sector " + m.start + " from " + m.noWayBack + " of them");
     listItem(list, "pockets of at most " + counted(data.maxSize, " sector", " sectors") + ": " + m.pockets +
-      (m.pockets > 0 ? ", the largest " + counted(m.largestSize, " sector", " sectors") + " behind door " + m.largestDoor : ""));
+      (m.pockets > 0 ? " (" + m.surePockets + " sure), the largest " + counted(m.largestSize, " sector", " sectors") +
+        " behind door " + m.largestDoor : ""));
   }
 
   function writePockets() {

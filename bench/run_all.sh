@@ -15,7 +15,8 @@
 #    bytes): `pockets`, `course` between the two sectors farthest apart, and
 #    `check` (its findings, one-way exits, give exit status 1); then
 #    `pockets` on a deep map (zenthoria-mapgen deep 1), whose dominator tree
-#    is hundreds of sectors deep; then `pockets --doors 2` on both maps.
+#    is hundreds of sectors deep; then `pockets --doors 2` on both maps; then
+#    `pockets` on the maximal map with a tenth of its sectors unexplored.
 # 7. The other commands of zenthoria-map the same way, each given the most
 #    work it takes on this map: a round trip between the farthest pair past
 #    avoided sectors, every dead end and every port near a sector, the sectors
@@ -124,6 +125,19 @@ for map in maximal deep; do
   "$build/zenthoria-runclock" "$doors_runs" "$work/no-input" -- "$build/zenthoria-map" pockets --doors 2 "$work/$map.dat" \
     -- "$build/zenthoria-floor" "$work/$map.dat" "$work/$map-doors"
 done
+
+# The maximal map with a tenth of its sectors unexplored: every sector whose
+# number ends in 3 keeps its port class and extra value but loses its exits,
+# so that nearly every pocket names the unexplored sectors that may lead in.
+tr -d '\r' < "$work/maximal.dat" \
+  | awk 'data && $1 % 10 == 3 {print $1, 0, $(NF - 1), $NF; next} {print} /^Sector data starts here/ {data = 1}' \
+  | sed 's/$/\r/' > "$work/unexplored.dat"
+"$build/zenthoria-map" pockets "$work/unexplored.dat" > "$work/unexplored-pockets"
+"$build/zenthoria-floor" "$work/unexplored.dat" "$work/unexplored-pockets" < "$work/no-input" | cmp - "$work/unexplored-pockets"
+echo "-- pockets on the maximal map with a tenth of its sectors unexplored: $(tail -n 1 "$work/unexplored-pockets"),"\
+  "$(grep -c '^  may be entered from unexplored' "$work/unexplored-pockets") not sure, $(wc -c < "$work/unexplored-pockets") bytes"
+"$build/zenthoria-runclock" "$runs" "$work/no-input" -- "$build/zenthoria-map" pockets "$work/unexplored.dat" \
+  -- "$build/zenthoria-floor" "$work/unexplored.dat" "$work/unexplored-pockets"
 
 echo
 echo "== the other zenthoria-map commands on the maximal map against the floor writing the same bytes"

@@ -1,11 +1,12 @@
 // Fuzz target: the bytes are a whole map file, loaded as zenthoria-map loads
 // a map; a map that loads is taken apart by every command of zenthoria-map,
 // whose results must agree with the map: every listed pocket is described in
-// full and agrees with the dominator tree, every course joins its ends and
-// keeps clear of the avoided sectors, every sector near is reached, every
-// sector around lies within the depth, the figures agree with the tree, and
-// the check's load stores what the other load stores and keeps its findings in
-// file order.
+// full and agrees with the dominator tree, and so do the unexplored sectors
+// that may lead into it unseen, every course joins its ends and keeps clear
+// of the avoided sectors, every sector near is reached, every sector around
+// lies within the depth, the figures agree with the tree, and the check's
+// load stores what the other load stores and keeps its findings in file
+// order.
 #include <cstring>
 #include <initializer_list>
 
@@ -41,6 +42,8 @@ graph::PocketWork pocketWork;
 graph::SearchWork searchWork;
 graph::SummaryWork summaryWork;
 graph::MapSummary theSummary;
+graph::ReachedUnexplored theUnexplored;
+graph::UnseenWaysIn theUnseen;
 
 // The pockets from the dock (or sector 1), checked against the tree.
 ZENTHORIA_NOT_STEERED void CheckPockets(const map_app::LoadedMap& map) {
@@ -53,6 +56,14 @@ ZENTHORIA_NOT_STEERED void CheckPockets(const map_app::LoadedMap& map) {
             graph::DescribePocket(map.universe.sectors, map.graph, theDominators, door, pocketWork, thePocket);
             fuzz::Require(thePocket.size >= 1 && thePocket.size == theDominators.pocketSize[door]);
             for (int k = 0; k < thePocket.size; ++k) fuzz::Require(graph::InPocket(theDominators, door, thePocket.sectors[k]));
+            // What may lead in unseen: reached, unexplored, outside the pocket.
+            graph::FindReachedUnexplored(map.universe.sectors, theDominators, theUnexplored);
+            graph::FindUnseenWaysIn(theDominators, theUnexplored, door, 0, pocketWork, theUnseen);
+            for (int k = 0; k < theUnseen.count; ++k) {
+                const std::int16_t x = theUnseen.sectors[k];
+                fuzz::Require(theDominators.reachable[x] && universe::HasNoExitsRecorded(map.universe.sectors[x]));
+                fuzz::Require(x != door && !graph::InPocket(theDominators, door, x));
+            }
         }
     }
     const std::int16_t goals[] = {1, 2, 500, universe::kMaxSector, map.universe.dockSector};
@@ -88,6 +99,7 @@ ZENTHORIA_NOT_STEERED void CheckSearches(const map_app::LoadedMap& map) {
     for (int i = 0; i < theAround.count; ++i) fuzz::Require(graph::InNeighbourhood(theAround, theAround.sectors[i]));
     graph::SummarizeMap(map.universe.sectors, map.graph, start, map_app::kDefaultMaxSize, summaryWork, theSummary);
     fuzz::Require(theSummary.reachable == theDominators.reachableCount && theSummary.bothWays <= theSummary.exits);
+    fuzz::Require(theSummary.surePockets <= theSummary.pockets);
 }
 
 // Every command as the command line would run it, on requests that reach
@@ -99,10 +111,13 @@ void RunCommands(const map_app::LoadedMap& map) {
     for (bool nested : {false, true}) {
         for (int doors : {1, 2}) {
             for (bool dot : {false, true}) {
-                request.nested = nested;
-                request.doors = doors;
-                request.dot = dot;
-                map_app::RunPockets(programs::kMap, request, map, theWork);
+                for (bool sure : {false, true}) {
+                    request.nested = nested;
+                    request.doors = doors;
+                    request.dot = dot;
+                    request.sure = sure;
+                    map_app::RunPockets(programs::kMap, request, map, theWork);
+                }
             }
             // The JSON document in the place of the lines.
             request.dot = false;

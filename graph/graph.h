@@ -376,7 +376,7 @@ void DescribePocket(const SectorTable& sectors, const ExitGraph& graph, const Do
 // `second` is 0, that of DescribePocket. The depth of two doors is taken
 // along chains from the nearer door among the sectors the two shut together,
 // C({first, second}), which may pass through a pocket of one of the doors on
-// the way.
+// the way. For two doors it leaves work.open as PocketSectors does.
 void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, const Dominators& dominators,
                           std::int16_t first, std::int16_t second, PocketWork& work, Pocket& pocket);
 
@@ -385,6 +385,53 @@ void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, co
 // many. For two doors it leaves in work.open what the two leave open.
 int PocketSectors(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
                   PocketWork& work, std::int16_t (&out)[universe::kMaxSector]);
+
+// Sure pockets. An unexplored sector (no exits recorded) that the start
+// reaches without passing a pocket's doors may hold an exit into the pocket
+// that nobody has seen; the pocket is sure when there is no such sector.
+// Those inside the pocket, or inside a pocket of one of its doors alone, are
+// reached only through the doors and do not count; the start does, when it
+// has no exits recorded (and then nothing else is reachable).
+
+// The reachable sectors with no exits recorded, ascending, and how many of
+// them come before each place of the tree's preorder.
+struct ReachedUnexplored {
+    std::int16_t count;
+    std::int16_t sectors[universe::kMaxSector];
+    std::int16_t before[universe::kMaxSector + 1];   // places 0 to the number reachable
+};
+
+void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominators, ReachedUnexplored& unexplored);
+
+// The unexplored sectors that may lead into a pocket unseen, ascending.
+struct UnseenWaysIn {
+    std::int16_t count;
+    std::int16_t sectors[universe::kMaxSector];
+};
+
+// Marks in work.open what the start reaches without passing `first` or
+// `second`, and the two doors, as PocketSectors does for two doors.
+void MarkOpenPast(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
+                  PocketWork& work);
+
+// Fills `unseen` for the pocket of `first` and `second` (0 for a pocket of
+// one door): the sectors of `unexplored` that the start reaches once the
+// doors are taken away, the doors left out. For one door they are those
+// outside the door's subtree of the dominator tree, and `work` is not read;
+// for two, those marked in work.open, which must hold the marks of
+// MarkOpenPast for the same doors, as PocketSectors and DescribeListedPocket
+// leave it.
+void FindUnseenWaysIn(const Dominators& dominators, const ReachedUnexplored& unexplored, std::int16_t first,
+                      std::int16_t second, const PocketWork& work, UnseenWaysIn& unseen);
+
+// Keeps in `list` only its sure pockets, in their order. The nesting rule
+// among the sure pockets leaves out no more than it does among all: a pocket
+// that holds a sure one is sure itself (what the start reaches without
+// passing its doors, it reaches without passing the inner pocket's doors,
+// which are its own doors or sectors), so of a list made by the nesting rule
+// this keeps what the rule would list among the sure candidates alone.
+void KeepSurePockets(const ExitGraph& graph, const Dominators& dominators, const ReachedUnexplored& unexplored,
+                     PocketWork& work, UnseenWaysIn& unseen, PocketList& list);
 
 // The shortest course from `from` to `to` along exits; among equally short
 // ones, the smallest compared sector by sector from the start. Returns false

@@ -152,4 +152,16 @@ void ListPockets(const ExitGraph& graph, const Dominators& dominators, int doors
     }
 }
 
+void KeepSurePockets(const ExitGraph& graph, const Dominators& dominators, const ReachedUnexplored& unexplored,
+                     PocketWork& work, UnseenWaysIn& unseen, PocketList& list) {
+    int kept = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const PocketEntry entry = list.pockets[i];
+        if (entry.second != 0) MarkOpenPast(graph, dominators, entry.first, entry.second, work);
+        FindUnseenWaysIn(dominators, unexplored, entry.first, entry.second, work, unseen);
+        if (unseen.count == 0) list.pockets[kept++] = entry;
+    }
+    list.count = kept;
+}
+
 }  // namespace graph

@@ -121,19 +121,24 @@ struct MapSummary {
     std::int16_t farthest[universe::kMaxSector];   // ascending
     int          noWayBack;           // reachable sectors, not the start, with no chain of exits back to it
     int          pockets;             // listed as `pockets` lists them: outermost, 1 to maxSize sectors
+    int          surePockets;         // of them, those no unexplored sector may lead into
     std::int16_t largestDoor;         // the largest listed pocket, ties to the smaller door; 0 for none
     int          largestSize;
 };
 
 // The scratch of SummarizeMap (graph/summary.cpp): the searches from the
-// start and back to it, and its dominator tree and pockets.
+// start and back to it, and its dominator tree and pockets, with the
+// unexplored sectors that may lead into them.
 struct SummaryWork {
-    CourseTree    fromStart;
-    JumpsToGoal   toStart;
-    SearchWork    search;
-    DominatorWork dominatorWork;
-    Dominators    dominators;
-    DoorList      doors;
+    CourseTree        fromStart;
+    JumpsToGoal       toStart;
+    SearchWork        search;
+    DominatorWork     dominatorWork;
+    Dominators        dominators;
+    DoorList          doors;
+    ReachedUnexplored unexplored;
+    PocketWork        pocketWork;
+    UnseenWaysIn      unseen;
 };
 
 void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16_t start, int maxSize,

@@ -1,7 +1,8 @@
 // Which sectors a pocket holds, and one pocket in full, of one door or two:
 // its sectors, its depth, its ways in from unreachable sectors, its ways out
-// past the doors and its unexplored sectors. The searches' scratch is the
-// caller's PocketWork.
+// past the doors and its unexplored sectors; and the unexplored sectors
+// outside it that may lead in unseen. The searches' scratch is the caller's
+// PocketWork.
 #include "graph/graph.h"
 
 #include <algorithm>
@@ -186,6 +187,62 @@ void DescribeListedPocket(const SectorTable& sectors, const ExitGraph& graph, co
     pocket.depth = second == 0 ? PocketDepth(graph, dominators, first, work)
                                : TwoDoorDepth(graph, dominators, first, second, work);
     DescribeEdges(sectors, graph, dominators, work, pocket);
+}
+
+// One walk over the tree's preorder, which holds every reachable sector once;
+// the few it finds are then put in ascending order.
+void FindReachedUnexplored(const SectorTable& sectors, const Dominators& dominators, ReachedUnexplored& unexplored) {
+    std::int16_t count = 0;
+    unexplored.before[0] = 0;
+    for (int place = 0; place < dominators.reachableCount; ++place) {
+        const std::int16_t s = dominators.treeOrder[place];
+        if (universe::HasNoExitsRecorded(sectors[s])) unexplored.sectors[count++] = s;
+        unexplored.before[place + 1] = count;
+    }
+    unexplored.count = count;
+    std::sort(unexplored.sectors, unexplored.sectors + count);
+}
+
+void MarkOpenPast(const ExitGraph& graph, const Dominators& dominators, std::int16_t first, std::int16_t second,
+                  PocketWork& work) {
+    MarkOpen(graph, dominators.start, first, second, work);
+}
+
+// A sector the start reaches without passing one door d is one outside the
+// subtree of d (d dominates the rest); past two, one that MarkOpen marks.
+void FindUnseenWaysIn(const Dominators& dominators, const ReachedUnexplored& unexplored, std::int16_t first,
+                      std::int16_t second, const PocketWork& work, UnseenWaysIn& unseen) {
+    unseen.count = 0;
+    if (!MayBeDoor(dominators, first)) return;
+    if (second == 0) {
+        // All but the few in the subtree: those are found at the places of
+        // the subtree where the count of unexplored sectors steps up, and
+        // passed over in the ascending list, the runs between them copied
+        // whole.
+        const TreeRun subtree = SubtreeRun(dominators, first);
+        const std::int16_t* const list = unexplored.sectors;
+        const std::int16_t* const listEnd = list + unexplored.count;
+        int skipAt[kMaxSector];
+        int skips = 0;
+        for (int place = subtree.first; place < subtree.end; ++place) {
+            if (unexplored.before[place + 1] == unexplored.before[place]) continue;
+            skipAt[skips++] = static_cast<int>(std::lower_bound(list, listEnd, dominators.treeOrder[place]) - list);
+        }
+        std::sort(skipAt, skipAt + skips);
+        int from = 0;
+        for (int k = 0; k <= skips; ++k) {
+            int to = k < skips ? skipAt[k] : unexplored.count;
+            std::copy(list + from, list + to, unseen.sectors + unseen.count);
+            unseen.count = static_cast<std::int16_t>(unseen.count + to - from);
+            from = to + 1;
+        }
+        return;
+    }
+    if (!MayBeDoor(dominators, second) || second == first) return;
+    for (int i = 0; i < unexplored.count; ++i) {
+        std::int16_t x = unexplored.sectors[i];
+        if (x != first && x != second && universe::Visited(work.open, x)) unseen.sectors[unseen.count++] = x;
+    }
 }
 
 }  // namespace graph

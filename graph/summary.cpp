@@ -1,5 +1,6 @@
 // The map at a glance: its sectors, exits, dead ends, unexplored sectors and
-// ports, what the start reaches and what leads back to it, and its pockets.
+// ports, what the start reaches and what leads back to it, and its pockets,
+// how many of them sure.
 #include "graph/nearby.h"
 
 namespace graph {
@@ -68,8 +69,11 @@ void SummarizeMap(const SectorTable& sectors, const ExitGraph& graph, std::int16
     ComputeDominators(graph, start, work.dominatorWork, work.dominators);
     ListDoors(dominators, maxSize, false, work.doors);
     summary.pockets = doors.count;
+    FindReachedUnexplored(sectors, dominators, work.unexplored);
     for (int i = 0; i < doors.count; ++i) {
         std::int16_t door = doors.doors[i];
+        FindUnseenWaysIn(dominators, work.unexplored, door, 0, work.pocketWork, work.unseen);
+        if (work.unseen.count == 0) ++summary.surePockets;
         if (dominators.pocketSize[door] > summary.largestSize) {
             summary.largestSize = dominators.pocketSize[door];
             summary.largestDoor = door;

@@ -13,8 +13,10 @@
 //                     of each sector the map knows (IsKnown); null where a
 //                     sector has no port, is no door, lies in no pocket
 //   pockets           [{doors, size, depth, sectors, waysIn, waysOut,
-//                     unexplored}]: those `pockets` lists, then those of two
-//                     doors that `pockets --doors 2` lists
+//                     unexplored, mayBeEnteredFrom}]: those `pockets` lists,
+//                     then those of two doors that `pockets --doors 2` lists
+//                     (only the sure ones under --sure); mayBeEnteredFrom,
+//                     the unexplored sectors that may lead in, all of them
 #include <cstdint>
 
 #include "atlas/page_text.h"
@@ -94,6 +96,7 @@ void WriteSummary(const common::Program& program, common::JsonOut& out, const gr
     WriteKeySectors(program, out, "farthest", summary.farthest, summary.farthestCount);
     WriteKeyNumber(program, out, "noWayBack", summary.noWayBack);
     WriteKeyNumber(program, out, "pockets", summary.pockets);
+    WriteKeyNumber(program, out, "surePockets", summary.surePockets);
     WriteKeySector(program, out, "largestDoor", summary.largestDoor);
     WriteKeyNumber(program, out, "largestSize", summary.largestSize);
     common::EndJsonObject(program, out);
@@ -140,10 +143,11 @@ void WriteSector(const common::Program& program, common::JsonOut& out, const Loa
 }
 
 // The listed pockets of the list with `doors` doors: all of them for one
-// door, only those of two doors for two.
+// door, only those of two doors for two; under `sure` only the sure ones.
 void WritePockets(const common::Program& program, common::JsonOut& out, const LoadedMap& map, CommandWork& work, int doors,
-                  int maxSize) {
+                  int maxSize, bool sure) {
     graph::ListPockets(map.graph, work.dominators, doors, maxSize, false, work.listing, work.pockets);
+    if (sure) graph::KeepSurePockets(map.graph, work.dominators, work.unexplored, work.pocketWork, work.unseen, work.pockets);
     for (int i = 0; i < work.pockets.count; ++i) {
         const graph::PocketEntry& entry = work.pockets.pockets[i];
         if (doors == 2 && entry.second == 0) continue;
@@ -162,6 +166,8 @@ void WritePockets(const common::Program& program, common::JsonOut& out, const Lo
         WriteKeyPairs(program, out, "waysIn", pocket.waysIn, pocket.wayInCount);
         WriteKeyPairs(program, out, "waysOut", pocket.waysOut, pocket.wayOutCount);
         WriteKeySectors(program, out, "unexplored", pocket.unexplored, pocket.unexploredCount);
+        graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork, work.unseen);
+        WriteKeySectors(program, out, "mayBeEnteredFrom", work.unseen.sectors, work.unseen.count);
         common::EndJsonObject(program, out);
     }
 }
@@ -203,8 +209,8 @@ void WriteMapDocument(const common::Program& program, const Request& request, co
 
     common::WriteJsonKey(program, out, "pockets");
     common::BeginJsonArray(program, out);
-    WritePockets(program, out, map, work, 1, request.maxSize);
-    WritePockets(program, out, map, work, 2, request.maxSize);
+    WritePockets(program, out, map, work, 1, request.maxSize, request.sure);
+    WritePockets(program, out, map, work, 2, request.maxSize, request.sure);
     common::EndJsonArray(program, out);
     common::EndJsonObject(program, out);
     common::EndJson(program, out);
@@ -216,6 +222,7 @@ int RunAtlas(const common::Program& program, const Request& request, const Loade
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
     graph::SummarizeMap(map.universe.sectors, map.graph, start, request.maxSize, work.summaryWork, work.summary);
     graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
+    graph::FindReachedUnexplored(map.universe.sectors, work.dominators, work.unexplored);
     common::WriteChars(program, atlas::kPageBeforeData, sizeof atlas::kPageBeforeData - 1);
     WriteMapDocument(program, request, map, work, start);
     common::WriteChars(program, atlas::kPageAfterData, sizeof atlas::kPageAfterData - 1);

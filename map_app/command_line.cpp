@@ -377,6 +377,7 @@ void TakeOption(const common::Program& program, OptionRow row, const char* value
     case kDoors: request.doors = ParseBetween(program, name, value, 1, kMaxDoors, "a number of doors"); break;
     case kNested: request.nested = true; break;
     case kDot: request.dot = true; break;
+    case kSure: request.sure = true; break;
     case kJson: request.json = true; break;
     case kCount: request.count = ParseBetween(program, name, value, 1, kMaxCount, "a whole number"); break;
     case kAvoid: ParseAvoidList(program, value, request); break;

@@ -27,7 +27,7 @@ namespace map_app {
 // The options, by their rows in kOptions.
 enum OptionRow : int {
     kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kOutput,
-    kJson, kOptionCount
+    kSure, kJson, kOptionCount
 };
 
 // The bit of an option in a command's row.
@@ -56,6 +56,7 @@ inline constexpr OptionInfo kOptions[] = {
     {"depth", "N", "the sectors within N jumps, 1 to 1000", kDefaultDepth, false, false},
     {"doors", "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors, false, false},
     {"output", "FILE", "write the merged map to FILE, whole or not at all", 0, false, false},
+    {"sure", nullptr, "list only the pockets that no unexplored sector may lead into", 0, false, false},
     {"json", nullptr, "write one JSON document instead of the lines", 0, false, false},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row per option");
@@ -96,12 +97,14 @@ struct Command {
 };
 
 inline constexpr Command kCommands[] = {
-    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kDot) | Takes(kJson), 1, {kMapOperand},
+    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kSure) | Takes(kDot) | Takes(kJson), 1, {kMapOperand},
      common::LoadReport::kWarnings, RunPockets, "list the pockets of the map and their doors",
      "A pocket is a group of sectors entered only through one sector, its door, or\n"
      "under --doors 2 through two. Each pocket is a line of its doors, size, depth\n"
-     "and sectors, with lines for its ways in and out; then the count. Exit status\n"
-     "0 when a pocket is listed, 1 when none is.\n"},
+     "and sectors, with lines for its ways in and out and for the unexplored\n"
+     "sectors outside it that may lead in unseen; then the count. Under --sure\n"
+     "only the pockets that none may lead into. Exit status 0 when a pocket is\n"
+     "listed, 1 when none is.\n"},
     {"course", Takes(kAvoid) | Takes(kVia) | Takes(kJson), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
      common::LoadReport::kWarnings, RunCourse, "write the shortest course from sector FROM to TO",
      "The shortest course from FROM to TO as one line of sectors and its jumps,\n"
@@ -144,11 +147,12 @@ inline constexpr Command kCommands[] = {
      "port entries that came, went or changed, then the pockets and the reach\n"
      "from the start that changed with them. Exit status 0 when the maps say\n"
      "the same, 1 when they differ.\n"},
-    {"atlas", Takes(kFrom) | Takes(kMaxSize), 1, {kMapOperand}, common::LoadReport::kWarnings, RunAtlas,
+    {"atlas", Takes(kFrom) | Takes(kMaxSize) | Takes(kSure), 1, {kMapOperand}, common::LoadReport::kWarnings, RunAtlas,
      "write one HTML page of the map to open in a browser",
      "One HTML page of the whole map, its data, style and script inside it, to\n"
      "save and open in a browser: the summary, the pockets, the map around a\n"
-     "sector drawn as a picture, and courses. Exit status 0.\n"},
+     "sector drawn as a picture, and courses; under --sure only the sure\n"
+     "pockets. Exit status 0.\n"},
 };
 
 constexpr int kCommandCount = static_cast<int>(std::size(kCommands));

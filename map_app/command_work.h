@@ -25,6 +25,8 @@ struct CommandWork {
     graph::SummaryWork       summaryWork;  // summary
     graph::PocketList        pockets;      // pockets
     graph::Pocket            pocket;       // pockets: the one being written
+    graph::ReachedUnexplored unexplored;   // pockets: the unexplored sectors the start reaches
+    graph::UnseenWaysIn      unseen;       // pockets: those that may lead into the one being written
     picture::PocketsPicture  picture;      // pockets --dot: the layout and its scratch
     LineBuffer               line;         // pockets: a long line being put together
     graph::Course            course;       // course, near

@@ -24,6 +24,7 @@ void ClearRequest(Request& request) {
     request.doors = kDefaultDoors;
     request.nested = false;
     request.dot = false;
+    request.sure = false;
     request.json = false;
     for (auto& sector : request.sectors) sector = 0;
     request.kind = graph::NearKind::kUnexplored;

@@ -76,6 +76,7 @@ struct Request {
     int             doors;          // --doors, 1 or 2
     bool            nested;         // --nested
     bool            dot;            // --dot
+    bool            sure;           // --sure
     bool            json;           // --json
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
     graph::NearKind kind;           // near's KIND

@@ -1,5 +1,6 @@
 // The pockets command: each pocket of the map with its door or doors, its
-// sectors and its ways in and out, then the count; or the pockets picture.
+// sectors, its ways in and out and the unexplored sectors that may lead in
+// unseen, then the count; or the pockets picture.
 #include "common/console_out.h"
 #include "graph/graph.h"
 #include "map_app/command_work.h"
@@ -23,7 +24,12 @@ void WritePairs(const common::Program& program, LineBuffer& line, const graph::E
     EndLine(program, line);
 }
 
-void WritePocket(const common::Program& program, LineBuffer& line, const graph::Pocket& pocket) {
+// The unexplored sectors that may lead into a pocket that is not sure: so
+// many of them are listed, and the rest counted.
+constexpr int kUnseenListed = 10;
+
+void WritePocket(const common::Program& program, LineBuffer& line, const graph::Pocket& pocket,
+                 const graph::UnseenWaysIn& unseen) {
     bool two = pocket.secondDoor != 0;
     AddText(program, line, two ? "doors " : "door ");
     AddNumber(program, line, pocket.door);
@@ -60,11 +66,26 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
         }
         EndLine(program, line);
     }
+    if (unseen.count > 0) {
+        AddText(program, line, "  may be entered from unexplored");
+        for (int i = 0; i < unseen.count && i < kUnseenListed; ++i) {
+            AddText(program, line, " ");
+            AddNumber(program, line, unseen.sectors[i]);
+        }
+        if (unseen.count > kUnseenListed) {
+            AddText(program, line, " and ");
+            AddNumber(program, line, unseen.count - kUnseenListed);
+            AddText(program, line, " more");
+        }
+        EndLine(program, line);
+    }
 }
 
 // {"doors":[...],"size":..,"depth":..,"sectors":[...],"waysIn":[...],
-// "waysOut":[...],"unexplored":[...]}
-void WritePocketJson(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket) {
+// "waysOut":[...],"unexplored":[...],"sure":..,"mayBeEnteredFrom":[...]}, the
+// last every unexplored sector that may lead in unseen.
+void WritePocketJson(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket,
+                     const graph::UnseenWaysIn& unseen) {
     common::BeginJsonObject(program, json);
     common::WriteJsonKey(program, json, "doors");
     common::BeginJsonArray(program, json);
@@ -77,6 +98,8 @@ void WritePocketJson(const common::Program& program, common::JsonOut& json, cons
     WritePairsKey(program, json, "waysIn", pocket.waysIn, pocket.wayInCount);
     WritePairsKey(program, json, "waysOut", pocket.waysOut, pocket.wayOutCount);
     WriteSectorsKey(program, json, "unexplored", pocket.unexplored, pocket.unexploredCount);
+    WriteBoolKey(program, json, "sure", unseen.count == 0);
+    WriteSectorsKey(program, json, "mayBeEnteredFrom", unseen.sectors, unseen.count);
     common::EndJsonObject(program, json);
 }
 
@@ -87,6 +110,10 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     graph::ComputeDominators(map.graph, start, work.dominatorWork, work.dominators);
     graph::ListPockets(map.graph, work.dominators, request.doors, request.maxSize, request.nested, work.listing,
                        work.pockets);
+    graph::FindReachedUnexplored(map.universe.sectors, work.dominators, work.unexplored);
+    if (request.sure) {
+        graph::KeepSurePockets(map.graph, work.dominators, work.unexplored, work.pocketWork, work.unseen, work.pockets);
+    }
     if (request.dot) {
         picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
                                  work.picture);
@@ -97,13 +124,16 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
         WriteNumberKey(program, json, "doors", request.doors);
         WriteNumberKey(program, json, "maxSize", request.maxSize);
         WriteBoolKey(program, json, "nested", request.nested);
+        WriteBoolKey(program, json, "sureOnly", request.sure);
         common::WriteJsonKey(program, json, "pockets");
         common::BeginJsonArray(program, json);
         for (int i = 0; i < work.pockets.count; ++i) {
             const graph::PocketEntry& entry = work.pockets.pockets[i];
             graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
                                         work.pocketWork, work.pocket);
-            WritePocketJson(program, json, work.pocket);
+            graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork,
+                                    work.unseen);
+            WritePocketJson(program, json, work.pocket, work.unseen);
         }
         common::EndJsonArray(program, json);
         WriteNumberKey(program, json, "count", work.pockets.count);
@@ -114,9 +144,15 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
             const graph::PocketEntry& entry = work.pockets.pockets[i];
             graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
                                         work.pocketWork, work.pocket);
-            WritePocket(program, work.line, work.pocket);
+            graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork,
+                                    work.unseen);
+            WritePocket(program, work.line, work.pocket, work.unseen);
         }
-        WriteCount(program, work.pockets.count, " pocket", " pockets");
+        if (request.sure) {
+            WriteCount(program, work.pockets.count, " sure pocket", " sure pockets");
+        } else {
+            WriteCount(program, work.pockets.count, " pocket", " pockets");
+        }
         common::WriteText(program, " from sector ");
         common::WriteNumber(program, start);
         common::WriteText(program, ", ");

@@ -40,6 +40,7 @@ void WriteSummaryJson(const common::Program& program, const Request& request, co
     WriteNumberKey(program, json, "noWayBack", summary.noWayBack);
     WriteNumberKey(program, json, "pocketMaxSize", kDefaultMaxSize);
     WriteNumberKey(program, json, "pockets", summary.pockets);
+    WriteNumberKey(program, json, "surePockets", summary.surePockets);
     common::WriteJsonKey(program, json, "largestPocket");
     if (summary.pockets > 0) {
         common::BeginJsonObject(program, json);
@@ -116,7 +117,9 @@ int RunSummary(const common::Program& program, const Request& request, const Loa
     common::WriteText(program, ": ");
     common::WriteNumber(program, summary.pockets);
     if (summary.pockets > 0) {
-        common::WriteText(program, ", the largest ");
+        common::WriteText(program, " (");
+        common::WriteNumber(program, summary.surePockets);
+        common::WriteText(program, " sure), the largest ");
         WriteCount(program, summary.largestSize, " sector", " sectors");
         common::WriteText(program, " behind door ");
         common::WriteNumber(program, summary.largestDoor);

@@ -37,6 +37,13 @@ constexpr const char* kNotDrawn = "style=invis";
 // exits that climb back up a box to pass its inner boxes inside it.
 constexpr const char* kBoxMargin = "margin=16";
 
+// A pocket that is not sure: its box dashed, the second line of its label
+// after the count of the unexplored sectors that may lead in.
+constexpr const char* kNotSureStyle = "style=dashed";
+constexpr const char* kSureStyle = "style=solid";
+constexpr const char* kUnseenOne = " unexplored sector may lead in";
+constexpr const char* kUnseenMany = " unexplored sectors may lead in";
+
 // A stub or a door names at most this many sectors and counts the rest; a
 // box names every sector of its pocket drawn in another.
 constexpr int kMostNamed = 6;
@@ -162,7 +169,19 @@ void WriteBoxHead(const common::Program& program, const SectorTable& sectors, co
     common::WriteNumber(program, entry.size);
     common::WriteText(program, entry.size == 1 ? " sector, depth " : " sectors, depth ");
     common::WriteNumber(program, box.depth);
+    if (box.unseen > 0) {
+        common::WriteText(program, "\\n");
+        common::WriteNumber(program, box.unseen);
+        common::WriteText(program, box.unseen == 1 ? kUnseenOne : kUnseenMany);
+    }
     common::WriteText(program, "\";\n");
+    // A box inside another takes the other's style unless it has its own.
+    bool inDashed = box.parent >= 0 && layout.boxes[box.parent].unseen > 0;
+    if (box.unseen > 0 || inDashed) {
+        WriteIndent(program, level + 1);
+        common::WriteText(program, box.unseen > 0 ? kNotSureStyle : kSureStyle);
+        common::WriteText(program, ";\n");
+    }
     WriteIndent(program, level + 1);
     common::WriteText(program, "labelloc=b;\n");
     WriteIndent(program, level + 1);
@@ -284,8 +303,9 @@ void WriteHangingEdges(const common::Program& program, const PocketEntry& entry,
 }
 
 // dot drops the labels of edges when it packs, so the legend labels its
-// exits by plain text on their way: a door, "exits both ways", a sector.
-void WriteLegend(const common::Program& program) {
+// exits by plain text on their way: a door, "exits both ways", a sector. A
+// picture that holds a dashed box says what it is.
+void WriteLegend(const common::Program& program, bool dashedBoxes) {
     BeginLegend(program);
     WriteLegendNode(program, "legend_door", "door\\nfrom 6, 7", kDoorStyle);
     common::WriteText(program, "    legend_both [label=\"exits both ways\", shape=plaintext];\n");
@@ -305,7 +325,9 @@ void WriteLegend(const common::Program& program) {
                                "to 1: a way out past the doors, to sector 1\\l"
                                "from 9: a way in from sector 9, which is unreachable\\l"
                                "also 4: sector 4 of the pocket, drawn in another box\\l"
-                               "1 (start): sector 1, the start\\l\"];\n");
+                               "1 (start): sector 1, the start\\l");
+    if (dashedBoxes) common::WriteText(program, "a dashed box: unexplored sectors may lead into it\\l");
+    common::WriteText(program, "\"];\n");
     common::WriteText(program, "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n");
     EndLegend(program);
 }
@@ -368,7 +390,9 @@ void WritePocketsDot(const common::Program& program, const char* mapName, const 
         common::WriteNumber(program, entry.second);
         common::WriteText(program, "; }\n");
     }
-    WriteLegend(program);
+    bool dashedBoxes = false;
+    for (int i = 0; i < layout.count; ++i) dashedBoxes = dashedBoxes || layout.boxes[i].unseen > 0;
+    WriteLegend(program, dashedBoxes);
 
     WriteExits(program, graph, layout.exits);
     WriteStubEdges(program, layout);

@@ -1,7 +1,7 @@
 // The layout of the pockets picture. Each pocket of the list is described
 // once, largest first: its box goes inside the innermost box that holds every
-// sector of its pocket placed so far, and the exits inside it and its ways in
-// and out are marked. Then, smallest first, each box's rows below its doors
+// sector of its pocket placed so far, the exits inside it and its ways in
+// and out are marked, and the unexplored sectors that may lead in counted. Then, smallest first, each box's rows below its doors
 // are found and its size measured, and the sizes choose how many boxes a row
 // of the packing holds.
 #include "picture/pockets_layout.h"
@@ -242,13 +242,15 @@ void MeasureBox(const PocketEntry& entry, int i, PocketsLayout& layout, LayoutWo
         for (; n > 0; n /= 10) ++digits;
     }
     constexpr int kLabelWords = 24;   // "doors : sectors, depth " and the depth
+    constexpr int kUnseenWords = 36;  // "N unexplored sectors may lead in", a pocket's that is not sure
     constexpr int kBoxPadding = 32;   // the box's margin on both sides
     Box& box = layout.boxes[i];
     int width = widest + kBoxPadding;
-    width = (kLabelWords + digits) * kLabelCharWidth > width ? (kLabelWords + digits) * kLabelCharWidth : width;
+    int label = kLabelWords + digits > kUnseenWords || box.unseen == 0 ? kLabelWords + digits : kUnseenWords;
+    width = label * kLabelCharWidth > width ? label * kLabelCharWidth : width;
     int doorsWidth = (entry.second != 0 ? 2 : 1) * kDoorWidth;
     box.width = doorsWidth > width ? doorsWidth : width;
-    box.height = (rows + 1) * kRankHeight + (box.innerLevels + 1) * kLabelHeight;
+    box.height = (rows + 1) * kRankHeight + (box.innerLevels + 1) * kLabelHeight + (box.unseen > 0 ? kLabelHeight / 2 : 0);
     int parent = box.parent;
     if (parent >= 0 && box.innerLevels + 1 > layout.boxes[parent].innerLevels) {
         layout.boxes[parent].innerLevels = box.innerLevels + 1;
@@ -347,6 +349,7 @@ void LayOutPockets(const graph::SectorTable& sectors, const ExitGraph& graph, co
         for (int e = graph.exitStart[s]; e < graph.exitStart[s + 1]; ++e) exits.source[e] = s;
     }
     graph::OrderBySize(list.pockets, list.count, work.bySize);
+    graph::FindReachedUnexplored(sectors, dominators, work.unexplored);
     for (int k = 0; k < list.count; ++k) {
         int i = work.bySize[k];
         const PocketEntry& entry = list.pockets[i];
@@ -355,6 +358,8 @@ void LayOutPockets(const graph::SectorTable& sectors, const ExitGraph& graph, co
                                     work.pocket);
         Box& box = layout.boxes[i];
         box.depth = work.pocket.depth;
+        graph::FindUnseenWaysIn(dominators, work.unexplored, entry.first, entry.second, work.pocketWork, work.unseen);
+        box.unseen = work.unseen.count;
         box.innerLevels = 0;
         ClearBits(layout.sectors[i]);
         for (int j = 0; j < work.pocket.size; ++j) SetBit(layout.sectors[i], work.pocket.sectors[j]);

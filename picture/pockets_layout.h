@@ -40,6 +40,7 @@ struct Box {
     int          height;
     int          innerLevels;      // how deep boxes nest in it
     std::int16_t elsewhere;        // sectors of its pocket drawn in no box inside it
+    std::int16_t unseen;           // unexplored sectors that may lead into its pocket; 0 for a sure one
 };
 
 // What an exit is in the picture: an edge inside a listed pocket, or on a
@@ -91,6 +92,8 @@ struct LayoutWork {
     universe::SectorQueue queue;
     std::int16_t          distance[universe::kMaxSector + 1];
     int                   rowWidth[universe::kMaxSector + 2];
+    graph::ReachedUnexplored unexplored;
+    graph::UnseenWaysIn   unseen;
 };
 
 // Fills `layout` for the pockets of `list`; each pocket is described once.

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The atlas page in a real browser: headless Chromium opens the page of the
-# example map and of the maximal map from disk, at the addresses of a table,
-# and the test reads the page's DOM once its script has run. Every page names
-# no address outside itself (and its Content-Security-Policy forbids any
-# load), and writes no script error. Around a sector, the page's lines are
+# example map, of the same before a trip and of the maximal map from disk, at
+# the addresses of a table, and the test reads the page's DOM once its script
+# has run. Every page names no address outside itself (and its
+# Content-Security-Policy forbids any load), and writes no script error. Around a sector, the page's lines are
 # `around`'s lines, its picture holds exactly those sectors with the marks
 # the lines give, and every exit between them once (a pair both ways as one
 # line, a one-way exit marked so); a course is the course `course` writes,
 # or its explanation when there is none; a pocket's lines are those
 # `pockets --doors 2` writes of it; the summary is `summary`'s, and the lists
-# of pockets are those of `pockets` and `pockets --doors 2`; a map's notes
-# and name are shown as they are, whatever bytes they hold.
+# of pockets are those of `pockets` and `pockets --doors 2` (and of
+# `pockets --sure` under --sure); a map's notes and name are shown as they
+# are, whatever bytes they hold.
 # Without Chromium the test is skipped (status 77).
 #   atlas_browser.sh PROGRAM MAPGEN EXAMPLE_MAP
 set -u
@@ -28,6 +29,9 @@ fail() { echo "$*"; failed=1; }
 
 "$mapgen" maximal 1 > "$scratch/maximal.dat" || { echo "mapgen failed"; exit 1; }
 cp "$example" "$scratch/example.dat"
+# The example map before the trip: its sector 8 unexplored, so that only the
+# pocket of two doors that holds it is sure.
+cp "$(dirname "$example")/sol-frontier-old.dat" "$scratch/old.dat"
 sandbox=()
 [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
 
@@ -62,7 +66,7 @@ PictureExits() {
 }
 
 # The page of each map: its size, no address, its policy.
-for map in example maximal; do
+for map in example maximal old; do
   "$program" atlas "$scratch/$map.dat" > "$scratch/$map.html" || fail "$map: atlas failed"
   grep -q "Content-Security-Policy\" content=\"default-src 'none';" "$scratch/$map.html" || fail "$map: no policy"
   if grep -n -o -E '[a-zA-Z]+://[^" ]*|(src|href)="//[^"]*' "$scratch/$map.html" > "$scratch/urls"; then
@@ -149,7 +153,7 @@ maximal|1|1000|
 EOF
 
 # The map's own lines, the lists of pockets and a pocket's view.
-for map in example maximal; do
+for map in example maximal old; do
   dom="$scratch/dom"
   Open "$scratch/$map.html" "" "$dom"
   "$program" summary "$scratch/$map.dat" > "$scratch/want"
@@ -186,6 +190,14 @@ cmp -s "$scratch/want" "$scratch/got" || { fail "options: summary differs:"; dif
   "$program" pockets --from 23 --max-size 3 --doors 2 "$scratch/example.dat" | grep '^doors '; } > "$scratch/want"
 { Items "$scratch/dom" pockets-one; Items "$scratch/dom" pockets-two; } > "$scratch/got"
 cmp -s "$scratch/want" "$scratch/got" || { fail "options: pockets differ:"; diff "$scratch/want" "$scratch/got"; }
+
+# --sure: only the sure pockets listed, as `pockets --sure` lists them.
+"$program" atlas --sure "$scratch/old.dat" > "$scratch/sure.html" || fail "sure: atlas failed"
+Open "$scratch/sure.html" "" "$scratch/dom"
+{ "$program" pockets --sure "$scratch/old.dat" | grep '^door ' || echo none
+  "$program" pockets --sure --doors 2 "$scratch/old.dat" | grep '^doors ' || echo none; } > "$scratch/want"
+{ Items "$scratch/dom" pockets-one; Items "$scratch/dom" pockets-two; } > "$scratch/got"
+cmp -s "$scratch/want" "$scratch/got" || { fail "sure: pockets differ:"; diff "$scratch/want" "$scratch/got"; }
 
 # Text from the map in the page: a note that would end the data's element,
 # markup, a quote, a backslash, a tab, a Latin-1 byte and UTF-8, and a file

@@ -40,7 +40,7 @@ runs = 0
 # What the documents held, so that a change of the maps that stops them
 # reaching a case is seen: warnings, no course, nothing near, findings, two
 # doors, ways in and out.
-seen = dict.fromkeys(["warnings", "no course", "nothing near", "findings", "two doors", "ways in", "ways out",
+seen = dict.fromkeys(["not sure", "sure", "warnings", "no course", "nothing near", "findings", "two doors", "ways in", "ways out",
                       "stops", "diff notes", "diff ports", "diff pockets", "diff sectors changed"], 0)
 NAME = "zenthoria-map: "
 
@@ -79,8 +79,16 @@ def render_pockets(d):
             out.append(("  way out past the doors: " if two else "  way out past the door: ") + pairs(p["waysOut"]))
         if p["unexplored"]:
             out.append("  no exits recorded:" + "".join(" %d" % s for s in p["unexplored"]))
-    out.append("%s from sector %d, %s reachable" % (plural(d["count"], "pocket", "pockets"), d["start"],
-                                                    plural(d["reachable"], "sector", "sectors")))
+        unseen = p["mayBeEnteredFrom"]
+        if p["sure"] != (not unseen):
+            out.append("sure and mayBeEnteredFrom disagree")
+        if unseen:
+            out.append("  may be entered from unexplored" + "".join(" %d" % s for s in unseen[:10]) +
+                       (" and %d more" % (len(unseen) - 10) if len(unseen) > 10 else ""))
+    if d["sureOnly"] and not all(p["sure"] for p in d["pockets"]):
+        out.append("a pocket listed under --sure that is not sure")
+    listed = plural(d["count"], "sure pocket", "sure pockets") if d["sureOnly"] else plural(d["count"], "pocket", "pockets")
+    out.append("%s from sector %d, %s reachable" % (listed, d["start"], plural(d["reachable"], "sector", "sectors")))
     return out
 
 
@@ -149,6 +157,7 @@ def render_summary(d):
            "no course back to sector %d from %d of them" % (d["start"], d["noWayBack"])]
     line = "pockets of at most %s: %d" % (plural(d["pocketMaxSize"], "sector", "sectors"), d["pockets"])
     if d["largestPocket"] is not None:
+        line += " (%d sure)" % d["surePockets"]
         line += ", the largest %s behind door %d" % (plural(d["largestPocket"]["size"], "sector", "sectors"),
                                                      d["largestPocket"]["door"])
     out.append(line)
@@ -290,6 +299,7 @@ def check_document(args, cwd, lines, js):
         seen["two doors"] += 1 if len(p["doors"]) == 2 else 0
         seen["ways in"] += 1 if p["waysIn"] else 0
         seen["ways out"] += 1 if p["waysOut"] else 0
+        seen["sure" if p["sure"] else "not sure"] += 1
     if doc["warningsNotListed"] == 0 and warned != err:
         fail("the document's warnings differ from standard error:\n  %r\n  %r" % (err[:3], warned[:3]), args)
     return doc
@@ -321,6 +331,7 @@ def every_command(name, cwd, rng):
     on = sectors_on(os.path.join(cwd, name))
     pick = lambda: rng.choice(on)
     runs_of = [["pockets", name], ["pockets", "--doors", "2", name], ["pockets", "--nested", "--max-size", "5", name],
+               ["pockets", "--sure", name], ["pockets", "--sure", "--doors", "2", "--nested", name],
                ["pockets", "--from", str(pick()), name], ["summary", name], ["summary", "--from", str(pick()), name],
                ["check", name]]
     for _ in range(3):

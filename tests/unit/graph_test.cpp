@@ -537,17 +537,14 @@ bool Inside(const PlainPocketOf& a, const PlainPocketOf& b) {
     return true;
 }
 
-// Every pocket of one and of two doors on sectors 1 to `sectors`, listed by
-// the rule in words, against ListPockets and DescribeListedPocket.
-void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
-    graph::BuildExitGraph(theUniverse.sectors, theGraph);
-    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
-    std::vector<bool> reach = PlainReach(start, {}, sectors);
+// Every pocket of one and of two doors on sectors 1 to `sectors`, by the
+// definition, in the order of the list.
+std::vector<PlainPocketOf> AllPlainPockets(int start, const std::vector<bool>& reach, int sectors) {
     std::vector<std::set<int>> alone(kMaxSector + 1);
     for (int d = 1; d <= sectors; ++d) {
         if (reach[static_cast<std::size_t>(d)] && d != start) alone[static_cast<std::size_t>(d)] = Shut(start, reach, {d}, sectors);
     }
-    std::vector<PlainPocketOf> all;   // in the order of the list
+    std::vector<PlainPocketOf> all;
     for (int a = 1; a <= sectors; ++a) {
         if (!reach[static_cast<std::size_t>(a)] || a == start) continue;
         if (!alone[static_cast<std::size_t>(a)].empty()) all.push_back({a, 0, alone[static_cast<std::size_t>(a)]});
@@ -560,6 +557,16 @@ void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
             if (!pocket.sectors.empty()) all.push_back(pocket);
         }
     }
+    return all;
+}
+
+// Every pocket of one and of two doors on sectors 1 to `sectors`, listed by
+// the rule in words, against ListPockets and DescribeListedPocket.
+void CheckTwoDoorsAgainstDefinition(int start, int sectors) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+    std::vector<bool> reach = PlainReach(start, {}, sectors);
+    std::vector<PlainPocketOf> all = AllPlainPockets(start, reach, sectors);
     graph::FindDoorsOfTwo(theGraph, dominators, doorsWork, doorsOfTwo);
     for (const PlainPocketOf& p : all) {
         if (p.second == 0) continue;
@@ -821,6 +828,161 @@ TEST(TwoDoors, ShutSizesAddUpTheWeightsOfWhatEachSectorDominates) {
 }
 
 // ---------------------------------------------------------------------------
+// Sure pockets, against their definition: the sectors whose exit count is 0
+// that the start reaches once the doors are taken away, the doors left out
+
+graph::ReachedUnexplored reachedUnexplored;
+graph::UnseenWaysIn unseenWaysIn;
+
+std::vector<int> PlainUnseen(int start, const std::vector<int>& doors) {
+    std::vector<bool> still = PlainReach(start, doors, kMaxSector);
+    std::vector<int> unseen;
+    for (int x = 1; x <= kMaxSector; ++x) {
+        if (still[static_cast<std::size_t>(x)] && theUniverse.sectors[x].exitCount == 0) unseen.push_back(x);
+    }
+    return unseen;
+}
+
+std::vector<int> DoorsOf(int first, int second) { return second == 0 ? std::vector<int> {first} : std::vector<int> {first, second}; }
+std::vector<int> UnseenFound() { return std::vector<int>(unseenWaysIn.sectors, unseenWaysIn.sectors + unseenWaysIn.count); }
+
+// Counts of the pockets checked, sure and not, over a test.
+struct SureCounts {
+    int sure = 0;
+    int notSure = 0;
+    int twoDoorsNotSure = 0;
+    int unexploredInside = 0;   // a pocket, sure or not, that holds unexplored sectors of its own
+};
+
+// The unexplored sectors that may lead into every pocket of one and two doors
+// of at most `maxSize` sectors (all that the list holds under --nested), after
+// the pocket's description and after MarkOpenPast, for the same doors and
+// for others marked in between.
+void CheckUnseenWaysIn(int start, int maxSize, SureCounts& counts) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+    graph::FindReachedUnexplored(theUniverse.sectors, dominators, reachedUnexplored);
+    std::vector<int> reached = PlainUnseen(start, {});
+    ASSERT_EQ(std::vector<int>(reachedUnexplored.sectors, reachedUnexplored.sectors + reachedUnexplored.count), reached);
+    for (int doors : {1, 2}) {
+        graph::ListPockets(theGraph, dominators, doors, maxSize, true, listingWork, pocketList);
+        for (int i = 0; i < pocketList.count; ++i) {
+            const graph::PocketEntry entry = pocketList.pockets[i];
+            SCOPED_TRACE("doors " + std::to_string(entry.first) + " " + std::to_string(entry.second));
+            std::vector<int> expected = PlainUnseen(start, DoorsOf(entry.first, entry.second));
+            graph::DescribeListedPocket(theUniverse.sectors, theGraph, dominators, entry.first, entry.second, pocketWork,
+                                        thePocket);
+            graph::FindUnseenWaysIn(dominators, reachedUnexplored, entry.first, entry.second, pocketWork, unseenWaysIn);
+            EXPECT_EQ(UnseenFound(), expected);
+            // Marked for the pocket before, then for this one.
+            const graph::PocketEntry& before = pocketList.pockets[(i + pocketList.count - 1) % pocketList.count];
+            if (before.second != 0) graph::MarkOpenPast(theGraph, dominators, before.first, before.second, pocketWork);
+            if (entry.second != 0) graph::MarkOpenPast(theGraph, dominators, entry.first, entry.second, pocketWork);
+            graph::FindUnseenWaysIn(dominators, reachedUnexplored, entry.first, entry.second, pocketWork, unseenWaysIn);
+            EXPECT_EQ(UnseenFound(), expected);
+            if (doors == 2 && entry.second == 0) continue;   // counted once
+            ++(expected.empty() ? counts.sure : counts.notSure);
+            counts.twoDoorsNotSure += entry.second != 0 && !expected.empty() ? 1 : 0;
+            counts.unexploredInside += thePocket.unexploredCount > 0 ? 1 : 0;
+        }
+    }
+}
+
+// The listing of pockets --sure on sectors 1 to `sectors`: the nesting rule
+// among the sure candidates alone, against ListPockets and KeepSurePockets.
+void CheckSureListing(int start, int sectors) {
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+    graph::FindReachedUnexplored(theUniverse.sectors, dominators, reachedUnexplored);
+    std::vector<bool> reach = PlainReach(start, {}, sectors);
+    std::vector<PlainPocketOf> sure;
+    for (const PlainPocketOf& p : AllPlainPockets(start, reach, sectors)) {
+        if (PlainUnseen(start, DoorsOf(p.first, p.second)).empty()) sure.push_back(p);
+    }
+    for (int doors : {1, 2}) {
+        for (int maxSize : {1, 2, 5, 1000}) {
+            for (bool nested : {false, true}) {
+                SCOPED_TRACE("doors " + std::to_string(doors) + ", max size " + std::to_string(maxSize) +
+                             (nested ? ", nested" : ""));
+                std::vector<PlainPocketOf> candidates;
+                for (const PlainPocketOf& p : sure) {
+                    if (static_cast<int>(p.sectors.size()) <= maxSize && (doors == 2 || p.second == 0)) candidates.push_back(p);
+                }
+                std::vector<std::pair<int, int>> expected;
+                for (const PlainPocketOf& p : candidates) {
+                    bool inside = false;
+                    for (const PlainPocketOf& q : candidates) inside = inside || Inside(p, q);
+                    if (nested || !inside) expected.push_back({p.first, p.second});
+                }
+                graph::ListPockets(theGraph, dominators, doors, maxSize, nested, listingWork, pocketList);
+                graph::KeepSurePockets(theGraph, dominators, reachedUnexplored, pocketWork, unseenWaysIn, pocketList);
+                std::vector<std::pair<int, int>> got;
+                for (int i = 0; i < pocketList.count; ++i) got.push_back({pocketList.pockets[i].first, pocketList.pockets[i].second});
+                ASSERT_EQ(got, expected);
+            }
+        }
+    }
+}
+
+// Random maps hold many unexplored sectors; maps with few are made by giving
+// one exit to all but at most `keep` of the sectors whose exit count is 0.
+void ExploreAllBut(int sectors, int keep, maptest::Rng& rng) {
+    std::vector<int> unexplored;
+    for (int s = 1; s <= sectors; ++s) {
+        if (theUniverse.sectors[s].exitCount == 0) unexplored.push_back(s);
+    }
+    for (std::size_t i = 0; i < unexplored.size(); ++i) {
+        if (static_cast<int>(unexplored.size() - i) <= keep && rng.Below(4) != 0) continue;
+        universe::Sector& sector = theUniverse.sectors[unexplored[i]];
+        sector.exitCount = 1;
+        sector.exits[0] = static_cast<std::int16_t>(1 + rng.Below(sectors));
+    }
+    ReadPlainExits();
+}
+
+TEST(SurePockets, MatchTheDefinitionOnRandomMaps) {
+    SureCounts counts;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        int n = 6 + static_cast<int>(seed % 40) + (seed % 7 == 0 ? 40 : 0);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", sectors 1 to " + std::to_string(n));
+        SetRandomMap(seed, n);
+        maptest::Rng rng {seed + 77};
+        if (seed % 2 == 0) ExploreAllBut(n, static_cast<int>(seed % 3), rng);
+        int start = graph::ChooseStart(theUniverse.dockSector, 0);
+        CheckUnseenWaysIn(start, 1000, counts);
+        CheckSureListing(start, n);
+        CheckSureListing(1 + static_cast<int>(seed % static_cast<std::uint64_t>(n)), n);
+    }
+    EXPECT_GT(counts.sure, 0);
+    EXPECT_GT(counts.notSure, 0);
+    EXPECT_GT(counts.twoDoorsNotSure, 0);
+    EXPECT_GT(counts.unexploredInside, 0);
+}
+
+// Generated maps of every shape, with a few sectors or a tenth of them left
+// unexplored (their exits taken away).
+TEST(SurePockets, MatchTheDefinitionOnGeneratedMapsWithSectorsLeftUnexplored) {
+    SureCounts counts;
+    for (const ShapeCase& c : kShapes) {
+        for (int unexplored : {0, 1, 3, 100}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(unexplored) + " left unexplored");
+            LoadGenerated(c.shape, 2);
+            maptest::Rng rng {static_cast<std::uint64_t>(unexplored) + 40};
+            int start = graph::ChooseStart(theUniverse.dockSector, 0);
+            for (int i = 0; i < unexplored; ++i) {
+                int s = 1 + rng.Below(kMaxSector);
+                if (s != start) theUniverse.sectors[s].exitCount = 0;
+            }
+            ReadPlainExits();
+            CheckUnseenWaysIn(start, 100, counts);
+        }
+    }
+    EXPECT_GT(counts.sure, 0);
+    EXPECT_GT(counts.notSure, 0);
+    EXPECT_GT(counts.twoDoorsNotSure, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Courses
 
 // The smallest of all courses of `jumps` jumps from `from` to `to`, by trying
@@ -943,8 +1105,9 @@ std::string DotText(const char* mapName = "branch.dat") {
 // unexplored sector added, nested: door 41 is drawn inside box 40 and above
 // its own box, 43 inside 41's; each exit is written from the sector nearer
 // the door, a pair both ways as one edge; 9 is unreachable and enters at 44,
-// which leads out to 2: two stubs on 44; 42 has no exits recorded; door 40
-// names the start, which leads into it.
+// which leads out to 2: two stubs on 44; 42 has no exits recorded, and the
+// start reaches it without passing 43: the box of 43 is dashed, its label
+// and the legend say why; door 40 names the start, which leads into it.
 TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
     SetMap({{1, {2, 3, 40}},
             {2, {3, 1}},
@@ -979,7 +1142,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "      42 [style=dashed];\n"
         "      43 [shape=doubleoctagon, style=filled, fillcolor=\"#f3d98b\"];\n"
         "      subgraph cluster_43 {\n"
-        "        label=\"door 43: 1 sector, depth 1\";\n"
+        "        label=\"door 43: 1 sector, depth 1\\n1 unexplored sector may lead in\";\n"
+        "        style=dashed;\n"
         "        labelloc=b;\n"
         "        margin=16;\n"
         "        44;\n"
@@ -1006,7 +1170,8 @@ TEST(PocketsDot, WritesTheBranchingPocketInAFixedOrder) {
         "to 1: a way out past the doors, to sector 1\\l"
         "from 9: a way in from sector 9, which is unreachable\\l"
         "also 4: sector 4 of the pocket, drawn in another box\\l"
-        "1 (start): sector 1, the start\\l\"];\n"
+        "1 (start): sector 1, the start\\l"
+        "a dashed box: unexplored sectors may lead into it\\l\"];\n"
         "    { rank=same; legend_dead_end; legend_unexplored; legend_also; legend_also_means; }\n"
         "  }\n"
         "  40 -> 41 [dir=both];\n"
@@ -1097,6 +1262,8 @@ struct DotPicture {
     std::map<std::string, DotNode> nodes;
     std::map<std::string, int> declarations;
     std::map<std::string, std::string> boxLabels;
+    std::map<std::string, std::string> boxStyles;                  // as the box sets it; absent when it does not
+    std::map<std::string, std::vector<std::string>> boxParents;   // the boxes it is drawn in, outermost first
     std::map<std::string, int> boxes;
     std::vector<DotEdge> edges;
 };
@@ -1111,8 +1278,12 @@ DotPicture ReadDot(const std::string& text) {
         if (first == std::string::npos) continue;
         line = line.substr(first);
         if (line.rfind("subgraph cluster_", 0) == 0) {
+            std::vector<std::string> parents = open;
             open.push_back(line.substr(17, line.find(' ', 17) - 17));
             ++picture.boxes[open.back()];
+            picture.boxParents[open.back()] = parents;
+        } else if (line.rfind("style=", 0) == 0 && !open.empty()) {
+            picture.boxStyles[open.back()] = line.substr(6, line.size() - 7);
         } else if (line == "}") {
             if (!open.empty()) open.pop_back();
         } else if (line.rfind("label=\"", 0) == 0) {
@@ -1195,6 +1366,11 @@ void ExpectNamed(const std::vector<int>& expected, const std::string& label, con
 // every way in from an unreachable sector on the stub of the sector it
 // enters, and on each door every entry shown in neither way; the marks of
 // each sector.
+// The boxes of pockets that are not sure, and of sure ones drawn inside them,
+// over the pictures checked.
+int notSureBoxes = 0;
+int sureInDashed = 0;
+
 void CheckPicture(int doors, int maxSize, bool nested) {
     SCOPED_TRACE("doors " + std::to_string(doors) + ", max size " + std::to_string(maxSize) + (nested ? ", nested" : ""));
     graph::ListPockets(theGraph, dominators, doors, maxSize, nested, listingWork, pocketList);
@@ -1230,7 +1406,18 @@ void CheckPicture(int doors, int maxSize, bool nested) {
                                               : "door " + std::to_string(entry.first)) +
                            ": " + std::to_string(thePocket.size) + (thePocket.size == 1 ? " sector" : " sectors") +
                            ", depth " + std::to_string(thePocket.depth);
+        // A pocket that is not sure: how many unexplored sectors may lead
+        // in, and a dashed box, its own style or that of the box it is in.
+        int unseen = static_cast<int>(PlainUnseen(start, DoorsOf(entry.first, entry.second)).size());
+        if (unseen > 0) head += "\\n" + std::to_string(unseen) + (unseen == 1 ? " unexplored sector" : " unexplored sectors") + " may lead in";
         EXPECT_EQ(picture.boxLabels[name], head);
+        std::string style = picture.boxStyles.count(name) != 0 ? picture.boxStyles[name] : "";
+        for (auto outer = picture.boxParents[name].rbegin(); style.empty() && outer != picture.boxParents[name].rend(); ++outer) {
+            if (picture.boxStyles.count(*outer) != 0) style = picture.boxStyles[*outer];
+        }
+        EXPECT_EQ(style, unseen > 0 ? "dashed" : style.empty() ? "" : "solid");
+        notSureBoxes += unseen > 0 ? 1 : 0;
+        sureInDashed += unseen == 0 && !style.empty() ? 1 : 0;
         std::set<int> within;
         for (const auto& [node, declared] : picture.nodes) {
             if (std::isdigit(static_cast<unsigned char>(node[0])) != 0 &&
@@ -1464,6 +1651,20 @@ TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnRandomMaps) {
         graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
         CheckPictures();
     }
+    EXPECT_GT(notSureBoxes, 0);
+}
+
+// Boxes nest by their sectors alone, so among pockets of two doors a sure
+// pocket's box may be drawn inside the dashed box of one that is not sure
+// (on this random map, that of the doors 4 and 8 inside that of 10 and 14):
+// it is drawn solid again.
+TEST(PocketsDot, ASurePocketInsideOneThatIsNotIsDrawnSolid) {
+    SetRandomMap(623, 17);
+    graph::BuildExitGraph(theUniverse.sectors, theGraph);
+    graph::ComputeDominators(theGraph, graph::ChooseStart(theUniverse.dockSector, 0), dominatorWork, dominators);
+    int before = sureInDashed;
+    CheckPicture(2, 100, true);
+    EXPECT_GT(sureInDashed, before);
 }
 
 TEST(PocketsDot, ShowEveryPocketWholeAndEveryExitOnceOnDeepAndMaximalMaps) {

@@ -41,6 +41,7 @@ universe::Universe& theUniverse = theMap.universe;
 graph::ExitGraph& theGraph = theMap.graph;
 universe::TextSource source;
 graph::Dominators dominators;
+graph::DoorList doorList;
 graph::Course theCourse;
 graph::Course otherCourse;
 graph::CourseTree theTree;
@@ -560,6 +561,23 @@ TEST(Around, ThePictureTitleKeepsAnyFileNameInItsString) {
 // ---------------------------------------------------------------------------
 // The map at a glance
 
+// How many pockets of `doors` are sure: with the door taken away, the start
+// reaches no sector whose exit count is 0.
+int PlainSurePockets(int start, const Sectors& doors) {
+    int sure = 0;
+    for (int door : doors) {
+        Flags away = kNone;
+        away[At(door)] = true;
+        std::vector<int> without = Jumps(start, away);
+        bool mayBeEntered = false;
+        for (int s = 1; s <= kMaxSector; ++s) {
+            mayBeEntered = mayBeEntered || (without[At(s)] >= 0 && theUniverse.sectors[s].exitCount == 0);
+        }
+        sure += mayBeEntered ? 0 : 1;
+    }
+    return sure;
+}
+
 TEST(Summary, FiguresAreTheMapsCountedDirectly) {
     std::vector<MapCase> maps = Maps();
     for (std::size_t m = 0; m < maps.size(); ++m) {
@@ -628,7 +646,40 @@ TEST(Summary, FiguresAreTheMapsCountedDirectly) {
         EXPECT_EQ(theSummary.pockets, static_cast<int>(listedDoors.size()));
         EXPECT_EQ(theSummary.largestDoor, listedDoors.empty() ? 0 : listedDoors.front());
         EXPECT_EQ(theSummary.largestSize, listedDoors.empty() ? 0 : SizeOf(pockets[listedDoors.front()]));
+        EXPECT_EQ(theSummary.surePockets, PlainSurePockets(start, listedDoors));
     }
+}
+
+// Generated maps with a few sectors, or a tenth of them, left unexplored (their
+// exits taken away): most pockets are not sure, and the sure ones are those
+// that hold every unexplored sector the start reaches.
+TEST(Summary, CountsThePocketsThatNoUnexploredSectorMayLeadInto) {
+    int sureSeen = 0, notSureSeen = 0;   // the maps hold pockets of both kinds
+    for (const ShapeCase& shape : kShapes) {
+        for (int unexplored : {0, 1, 2, 3, 100}) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(unexplored) + " left unexplored");
+            LoadGenerated(shape.shape, 3);
+            Rng rng {static_cast<std::uint64_t>(unexplored) + 900};
+            int start = graph::ChooseStart(theUniverse.dockSector, 0);
+            for (int i = 0; i < unexplored; ++i) {
+                int s = 1 + rng.Below(kMaxSector);
+                if (s != start) theUniverse.sectors[s].exitCount = 0;
+            }
+            ReadPlain();
+            graph::SummarizeMap(theUniverse.sectors, theGraph, static_cast<std::int16_t>(start), map_app::kDefaultMaxSize,
+                                summaryWork, theSummary);
+            graph::ComputeDominators(theGraph, static_cast<std::int16_t>(start), dominatorWork, dominators);
+            graph::ListDoors(dominators, map_app::kDefaultMaxSize, false, doorList);
+            Sectors listedDoors(doorList.doors, doorList.doors + doorList.count);
+            int sure = PlainSurePockets(start, listedDoors);
+            EXPECT_EQ(theSummary.pockets, doorList.count);
+            EXPECT_EQ(theSummary.surePockets, sure);
+            sureSeen += sure;
+            notSureSeen += doorList.count - sure;
+        }
+    }
+    EXPECT_GT(sureSeen, 0);
+    EXPECT_GT(notSureSeen, 0);
 }
 
 // The lines of `pockets` are put together in pieces before they reach the
