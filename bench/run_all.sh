@@ -25,6 +25,9 @@
 # 8. merge and diff of two maximal maps of one universe, the second with a
 #    tenth of its sectors left out, against the floor reading both files and
 #    writing the same bytes.
+# 9. Every command of zenthoria-map under --json the same way, each given
+#    the work of its lines' run above, against the floor writing the same
+#    document (the target: at most 1.5 times the floor).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-1000}
@@ -195,3 +198,31 @@ echo "-- merge: $(wc -c < "$work/merged") bytes; the tenth-out map $(wc -c < "$w
 echo "-- diff: $(wc -l < "$work/diffed") lines, $(wc -c < "$work/diffed") bytes, exit status $diff_status"
 "$build/zenthoria-runclock" --status "$diff_status" "$runs" "$work/no-input" -- "$build/zenthoria-map" diff "$work/maximal.dat" "$work/tenth-out.dat" \
   -- "$build/zenthoria-floor" "$work/maximal.dat" "$work/tenth-out.dat" "$work/diffed"
+
+echo
+echo "== zenthoria-map --json on the maximal and deep maps against the floor writing the same document"
+while IFS='|' read -r name status maps args; do
+  read -ra words <<< "$args"
+  read -ra read_maps <<< "$maps"   # the maps the floor reads, as the command does
+  read_maps=("${read_maps[@]/#/$work/}")
+  read_maps=("${read_maps[@]/%/.dat}")
+  got=0
+  "$build/zenthoria-map" "${words[@]}" > "$work/$name" 2> "$work/$name.err" || got=$?
+  [ "$got" = "$status" ] || { echo "$name: exit status $got, expected $status"; exit 1; }
+  "$build/zenthoria-floor" "${read_maps[@]}" "$work/$name" < "$work/no-input" | cmp - "$work/$name"
+  echo "-- $name: $(wc -c < "$work/$name") bytes $(head -c 200 "$work/$name.err")"
+  "$build/zenthoria-runclock" --status "$status" "$runs" "$work/no-input" -- "$build/zenthoria-map" "${words[@]}" \
+    -- "$build/zenthoria-floor" "${read_maps[@]}" "$work/$name"
+done <<EOF
+json-pockets|0|maximal|pockets --json $work/maximal.dat
+json-pockets-deep|0|deep|pockets --json $work/deep.dat
+json-pockets-doors|0|maximal|pockets --json --doors 2 $work/maximal.dat
+json-course|0|maximal|course --json $work/maximal.dat $far_from $far_to
+json-course-via|0|maximal|course --json --via $far_to --avoid 500,501,502 $work/maximal.dat $far_from $far_from
+json-near|0|maximal|near --json --count 1000 dead-ends $work/maximal.dat 1
+json-near-ports|0|maximal|near --json --count 1000 ports $work/maximal.dat 1
+json-around|0|maximal|around --json --depth 3 $work/maximal.dat 1
+json-summary|0|maximal|summary --json $work/maximal.dat
+json-check|$check_status|maximal|check --json $work/maximal.dat
+json-diff|$diff_status|maximal tenth-out|diff --json $work/maximal.dat $work/tenth-out.dat
+EOF

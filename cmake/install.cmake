@@ -8,6 +8,9 @@
 #   share/man/man1/zenthoria-mapgen.1
 #   share/doc/zenthoria-trails/README.md      the README, whose links and
 #                                             steps name examples/ beside it
+#   share/doc/zenthoria-trails/zenthoria-map.schema.json
+#                                             the JSON Schema of the documents
+#                                             zenthoria-map --json writes
 #   share/doc/zenthoria-trails/examples/      everything in examples/: each
 #                                             example map with the answers
 #                                             typed in its transcript, the
@@ -31,7 +34,8 @@ install(TARGETS zenthoria-trails zenthoria-map zenthoria-mapgen
 set(zenthoria_pages ${PROJECT_SOURCE_DIR}/man/zenthoria-trails.1 ${PROJECT_SOURCE_DIR}/man/zenthoria-map.1
                     ${PROJECT_SOURCE_DIR}/man/zenthoria-mapgen.1)
 install(FILES ${zenthoria_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT pages)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/zenthoria-map.schema.json
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT documents)
 
 # The package's compressed files, made in the build tree by every build.

@@ -119,6 +119,12 @@ void RunCommands(const map_app::LoadedMap& map) {
                     map_app::RunPockets(programs::kMap, request, map, theWork);
                 }
             }
+            // The JSON document in the place of the lines.
+            request.dot = false;
+            request.json = true;
+            request.command = "pockets";
+            map_app::RunPockets(programs::kMap, request, map, theWork);
+            request.json = false;
         }
     }
     map_app::ClearRequest(request);
@@ -133,6 +139,9 @@ void RunCommands(const map_app::LoadedMap& map) {
     request.via[request.viaCount++] = 1;
     map_app::AvoidSector(request, 2);
     map_app::RunCourse(programs::kMap, request, map, theWork);
+    request.json = true;
+    request.command = "course";
+    map_app::RunCourse(programs::kMap, request, map, theWork);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
@@ -146,6 +155,9 @@ void RunCommands(const map_app::LoadedMap& map) {
     }
     request.portClass = 3;
     map_app::RunNear(programs::kMap, request, map, theWork);
+    request.json = true;
+    request.command = "near";
+    map_app::RunNear(programs::kMap, request, map, theWork);
 
     map_app::ClearRequest(request);
     request.mapName = "fuzz.dat";
@@ -154,6 +166,12 @@ void RunCommands(const map_app::LoadedMap& map) {
         request.dot = dot;
         map_app::RunAround(programs::kMap, request, map, theWork);
     }
+    map_app::RunSummary(programs::kMap, request, map, theWork);
+    request.dot = false;
+    request.json = true;
+    request.command = "around";
+    map_app::RunAround(programs::kMap, request, map, theWork);
+    request.command = "summary";
     map_app::RunSummary(programs::kMap, request, map, theWork);
 }
 
@@ -180,6 +198,9 @@ void RunCheck(const map_app::LoadedMap& map, const std::uint8_t* data, std::size
     RequireInFileOrder(theRecordFindings.items, theRecordFindings.count);
     map_app::ClearRequest(theRequest);
     theRequest.mapName = "fuzz.dat";
+    map_app::RunCheck(programs::kMap, theRequest, checkedMap, theWork);
+    theRequest.json = true;
+    theRequest.command = "check";
     map_app::RunCheck(programs::kMap, theRequest, checkedMap, theWork);
 }
 

@@ -4,6 +4,7 @@
 #include "graph/nearby.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 #include "picture/picture.h"
 
@@ -51,6 +52,38 @@ void WriteSectorLine(const common::Program& program, const LoadedMap& map, const
     WriteLineFeed(program);
 }
 
+// {"sector":23,"jumps":0,"exits":[...],"entries":[...],"portClass":3, and
+// the marks}: the facts of the sector's line.
+void WriteSectorJson(const common::Program& program, const LoadedMap& map, CommandWork& work, std::int16_t s) {
+    const graph::ExitGraph& graph = map.graph;
+    common::JsonOut& json = work.json;
+    graph::SectorNotes notes {};
+    graph::NoteSector(map.universe.sectors, graph, work.dominators, map.universe.dockSector, kDefaultMaxSize, s, notes);
+    common::BeginJsonObject(program, json);
+    WriteNumberKey(program, json, "sector", s);
+    WriteNumberKey(program, json, "jumps", work.around.tree.jumps[s]);
+    WriteSectorsKey(program, json, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
+    WriteSectorsKey(program, json, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
+    common::WriteJsonKey(program, json, "portClass");
+    if (notes.portClass != universe::kNoPort) {
+        common::WriteJsonNumber(program, json, notes.portClass);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+    WriteBoolKey(program, json, "deadEnd", notes.deadEnd);
+    WriteBoolKey(program, json, "noExitsRecorded", notes.noExitsRecorded);
+    WriteBoolKey(program, json, "dock", notes.dock);
+    common::WriteJsonKey(program, json, "doorOfPocketSize");
+    if (notes.pocketSize > 0) {
+        common::WriteJsonNumber(program, json, notes.pocketSize);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+    WriteSectorKey(program, json, "inPocketOfDoor", notes.pocketDoor);
+    WriteBoolKey(program, json, "reachable", notes.reachable);
+    common::EndJsonObject(program, json);
+}
+
 }  // namespace
 
 int RunAround(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
@@ -60,6 +93,18 @@ int RunAround(const common::Program& program, const Request& request, const Load
     if (request.dot) {
         picture::WriteAroundDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators,
                                 map.universe.dockSector, kDefaultMaxSize, work.around);
+    } else if (request.json) {
+        common::JsonOut& json = work.json;
+        BeginDocument(program, request, request.mapName, json);
+        WriteNumberKey(program, json, "start", start);
+        WriteNumberKey(program, json, "centre", work.around.centre);
+        WriteNumberKey(program, json, "depth", work.around.depth);
+        common::WriteJsonKey(program, json, "sectors");
+        common::BeginJsonArray(program, json);
+        for (int i = 0; i < work.around.count; ++i) WriteSectorJson(program, map, work, work.around.sectors[i]);
+        common::EndJsonArray(program, json);
+        WriteNumberKey(program, json, "count", work.around.count);
+        EndDocument(program, map, json);
     } else {
         for (int i = 0; i < work.around.count; ++i) WriteSectorLine(program, map, work, work.around.sectors[i]);
         WriteCount(program, work.around.count, " sector", " sectors");

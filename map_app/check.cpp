@@ -4,6 +4,7 @@
 
 #include "common/console_out.h"
 #include "common/message.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 #include "universe/findings.h"
 #include "universe/map_check.h"
@@ -12,22 +13,57 @@ namespace map_app {
 
 namespace {
 
-// "FILE:LINE: <finding>", with the note of a dock line out of step.
-void WriteFinding(const common::Program& program, const char* name, const universe::LoadFindings& load,
-                  const universe::Finding& finding) {
-    static common::Message line;
-    common::ClearMessage(line);
-    common::AppendFileName(line, name, program.nameCharset);
-    common::AppendText(line, ":");
-    common::AppendNumber(line, finding.line);
-    common::AppendText(line, ": ");
+// What follows "FILE:LINE: ": the finding's words, with the note of a dock
+// line out of step.
+void AppendFindingWords(common::Message& line, const universe::LoadFindings& load, const universe::Finding& finding) {
     universe::AppendFinding(line, finding, universe::ShowsLine(finding.kind) ? load.texts[finding.sector] : universe::kNoText);
     if (load.dockNoteLength > 0) {
         common::AppendText(line, " ");
         common::AppendChars(line, load.dockNote, load.dockNoteLength);
     }
+}
+
+// "FILE:LINE: <finding>", or under --json its object: {"line":..,"kind":..,
+// "sector":.. or null,"message":..}.
+void WriteFinding(const common::Program& program, const Request& request, const universe::LoadFindings& load,
+                  const universe::Finding& finding, common::JsonOut& json) {
+    static common::Message line;
+    common::ClearMessage(line);
+    if (request.json) {
+        AppendFindingWords(line, load, finding);
+        common::BeginJsonObject(program, json);
+        WriteNumberKey(program, json, "line", finding.line);
+        common::WriteJsonKey(program, json, "kind");
+        common::WriteJsonText(program, json, universe::FindingKindWord(finding.kind));
+        WriteSectorKey(program, json, "sector", universe::FindingSector(finding));
+        common::WriteJsonKey(program, json, "message");
+        common::WriteJsonString(program, json, line.text, line.length);
+        common::EndJsonObject(program, json);
+        return;
+    }
+    common::AppendFileName(line, request.mapName, program.nameCharset);
+    common::AppendText(line, ":");
+    common::AppendNumber(line, finding.line);
+    common::AppendText(line, ": ");
+    AppendFindingWords(line, load, finding);
     common::WriteChars(program, line.text, line.length);
     WriteLineFeed(program);
+}
+
+// The document's end: the counts, and where the findings not listed begin.
+void EndCheckDocument(const common::Program& program, const LoadedMap& map, long long total, long long listed,
+                      common::JsonOut& json) {
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "count", total);
+    WriteNumberKey(program, json, "notListed", total - listed);
+    common::WriteJsonKey(program, json, "notListedFromLine");
+    if (listed < total) {
+        common::WriteJsonNumber(program, json, map.findings.firstUnkept.line);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+    EndDocument(program, map, json);
+    common::FlushOutput(program);
 }
 
 }  // namespace
@@ -41,6 +77,11 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
     // the first one it did not keep would stand, and the rest are counted:
     // the kept ones all come before it, the records' from there on do not.
     const bool cut = load.total > load.count;
+    if (request.json) {
+        BeginDocument(program, request, request.mapName, work.json);
+        common::WriteJsonKey(program, work.json, "findings");
+        common::BeginJsonArray(program, work.json);
+    }
     int l = 0;
     int r = 0;
     long long listed = 0;
@@ -52,10 +93,14 @@ int RunCheck(const common::Program& program, const Request& request, const Loade
             next = &records.items[r++];
         }
         if (next == nullptr) break;
-        WriteFinding(program, request.mapName, load, *next);
+        WriteFinding(program, request, load, *next, work.json);
         ++listed;
     }
     const long long total = load.total + records.count;
+    if (request.json) {
+        EndCheckDocument(program, map, total, listed, work.json);
+        return total == 0 ? kStatusAnswered : kStatusNoAnswer;
+    }
     if (listed < total) {
         common::WriteNumber(program, total - listed);
         common::WriteText(program, total - listed == 1 ? " more finding" : " more findings");

@@ -11,6 +11,7 @@
 
 #include "common/message.h"
 #include "common/run_error.h"
+#include "common/warning_log.h"
 #include "graph/nearby.h"
 #include "map_app/command_table.h"
 #include "map_app/commands.h"
@@ -377,6 +378,7 @@ void TakeOption(const common::Program& program, OptionRow row, const char* value
     case kNested: request.nested = true; break;
     case kDot: request.dot = true; break;
     case kSure: request.sure = true; break;
+    case kJson: request.json = true; break;
     case kCount: request.count = ParseBetween(program, name, value, 1, kMaxCount, "a whole number"); break;
     case kAvoid: ParseAvoidList(program, value, request); break;
     case kVia: AddVia(program, value, request); break;
@@ -472,6 +474,16 @@ void CheckStopsNotAvoided(const common::Program& program, const Command& command
     }
 }
 
+// A picture and a document are two answers of their own: --dot and --json
+// together are a usage error.
+void CheckOneOutput(const common::Program& program, const Command& command, const Request& request) {
+    if (!request.dot || !request.json) return;
+    static common::Message explanation;
+    BeginError(explanation, command.name);
+    common::AppendText(explanation, ": --dot and --json may not be given together");
+    common::UsageStop(program, explanation);
+}
+
 }  // namespace
 
 int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun& run) {
@@ -493,9 +505,15 @@ int RunMapProgram(const common::Program& program, int argc, char** argv, MapRun&
     TakeOptions(program, argc, argv, request);
     TakeOperands(program, given, command, request);
     CheckStopsNotAvoided(program, command, request);
+    CheckOneOutput(program, command, request);
+    request.command = command.name;
 
     common::Program loadProgram = program;
     loadProgram.loadReport = command.load;
+    // A document reports the warnings of the run beside its answer, those of
+    // every map it loads.
+    common::ClearWarnings(run.map.warnings);
+    run.map.lines.warnings = request.json ? &run.map.warnings : nullptr;
     // A command of several maps (merge, diff) loads them itself.
     if (request.mapName != nullptr) {
         LoadMap(loadProgram, request.mapName, run.map);

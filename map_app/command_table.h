@@ -27,7 +27,7 @@ namespace map_app {
 // The options, by their rows in kOptions.
 enum OptionRow : int {
     kFrom, kMaxSize, kNested, kDot, kHelp, kVersion, kCount, kAvoid, kVia, kClass, kDepth, kDoors, kOutput,
-    kSure, kOptionCount
+    kSure, kJson, kOptionCount
 };
 
 // The bit of an option in a command's row.
@@ -57,6 +57,7 @@ inline constexpr OptionInfo kOptions[] = {
     {"doors", "N", "list pockets behind up to N doors, 1 or 2", kDefaultDoors, false, false},
     {"output", "FILE", "write the merged map to FILE, whole or not at all", 0, false, false},
     {"sure", nullptr, "list only the pockets that no unexplored sector may lead into", 0, false, false},
+    {"json", nullptr, "write one JSON document instead of the lines", 0, false, false},
 };
 static_assert(std::size(kOptions) == kOptionCount, "one row per option");
 
@@ -96,7 +97,7 @@ struct Command {
 };
 
 inline constexpr Command kCommands[] = {
-    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kSure) | Takes(kDot), 1, {kMapOperand},
+    {"pockets", Takes(kFrom) | Takes(kMaxSize) | Takes(kDoors) | Takes(kNested) | Takes(kSure) | Takes(kDot) | Takes(kJson), 1, {kMapOperand},
      common::LoadReport::kWarnings, RunPockets, "list the pockets of the map and their doors",
      "A pocket is a group of sectors entered only through one sector, its door, or\n"
      "under --doors 2 through two. Each pocket is a line of its doors, size, depth\n"
@@ -104,30 +105,30 @@ inline constexpr Command kCommands[] = {
      "sectors outside it that may lead in unseen; then the count. Under --sure\n"
      "only the pockets that none may lead into. Exit status 0 when a pocket is\n"
      "listed, 1 when none is.\n"},
-    {"course", Takes(kAvoid) | Takes(kVia), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
+    {"course", Takes(kAvoid) | Takes(kVia) | Takes(kJson), 3, {kMapOperand, {OperandKind::kSector, "FROM"}, {OperandKind::kSector, "TO"}},
      common::LoadReport::kWarnings, RunCourse, "write the shortest course from sector FROM to TO",
      "The shortest course from FROM to TO as one line of sectors and its jumps,\n"
      "through each --via sector in turn, never entering a sector of an --avoid\n"
      "list. Exit status 0 when there is a course, 1 when there is none.\n"},
-    {"near", Takes(kCount) | Takes(kAvoid) | Takes(kClass), 3, {kKindOperand, kMapOperand, {OperandKind::kSector, "FROM"}},
+    {"near", Takes(kCount) | Takes(kAvoid) | Takes(kClass) | Takes(kJson), 3, {kKindOperand, kMapOperand, {OperandKind::kSector, "FROM"}},
      common::LoadReport::kWarnings, RunNear, "list the nearest of a KIND: unexplored, dead-ends, ports, traps",
      "The nearest sectors of KIND from FROM, nearest first, each with its jumps and\n"
      "its course; --class is for ports alone. Exit status 0 when one is found, 1\n"
      "when none is within reach.\n"},
-    {"around", Takes(kFrom) | Takes(kDot) | Takes(kDepth), 2, {kMapOperand, {OperandKind::kSector, "SECTOR"}},
+    {"around", Takes(kFrom) | Takes(kDot) | Takes(kDepth) | Takes(kJson), 2, {kMapOperand, {OperandKind::kSector, "SECTOR"}},
      common::LoadReport::kWarnings, RunAround, "list the sectors within N jumps of SECTOR and what marks each",
      "Each sector within --depth jumps of SECTOR, nearest first, with its exits,\n"
      "its entries and what marks it (a port, a dead end, no exits recorded, the\n"
      "dock, a door or a pocket, out of reach of the start), then the count; or,\n"
      "under --dot, their picture.\n"},
-    {"summary", Takes(kFrom), 1, {kMapOperand}, common::LoadReport::kWarnings, RunSummary,
+    {"summary", Takes(kFrom) | Takes(kJson), 1, {kMapOperand}, common::LoadReport::kWarnings, RunSummary,
      "write the map's figures at a glance",
      "The figures of the whole map in eight lines: the sectors with exits\n"
      "recorded, the exits, dead ends, unexplored sectors, ports by class, what is\n"
      "reachable from the start and what has no course back to it, and the pockets\n"
      "that pockets lists by default.\n"},
     // The check's load records what it finds rather than warning about it.
-    {"check", 0, 1, {kMapOperand}, common::LoadReport::kFindings, RunCheck,
+    {"check", Takes(kJson), 1, {kMapOperand}, common::LoadReport::kFindings, RunCheck,
      "list what is wrong or worth a look in the map file",
      "Each finding in the map file, one a line in file order, \"FILE:LINE: \" and\n"
      "what is wrong or worth a look there, then their count. Exit status 0 when\n"
@@ -140,7 +141,7 @@ inline constexpr Command kCommands[] = {
      "written whole to FILE. Each conflict between the maps is a line on standard\n"
      "error. Exit status 0 without a conflict, 1 with one, 2 when the maps are\n"
      "refused and nothing is written.\n"},
-    {"diff", Takes(kFrom), 2, {{OperandKind::kOneOfMaps, "OLD"}, {OperandKind::kOneOfMaps, "NEW"}},
+    {"diff", Takes(kFrom) | Takes(kJson), 2, {{OperandKind::kOneOfMaps, "OLD"}, {OperandKind::kOneOfMaps, "NEW"}},
      common::LoadReport::kWarnings, RunDiff, "list what map NEW says that map OLD did not",
      "What NEW says that OLD did not: the dock, the sectors, the notes and the\n"
      "port entries that came, went or changed, then the pockets and the reach\n"

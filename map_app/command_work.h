@@ -37,7 +37,7 @@ struct CommandWork {
     universe::RecordFindings records;      // check: the findings of the records
     MergeWork                merge;        // merge: the maps read so far
     DiffWork                 diff;         // diff: the two maps
-    common::JsonOut          json;         // atlas: the map's data being written
+    common::JsonOut          json;         // atlas: the map's data being written; under --json, the document
 };
 
 }  // namespace map_app

@@ -7,6 +7,7 @@
 
 #include "common/message.h"
 #include "common/run_error.h"
+#include "common/warning_log.h"
 #include "graph/graph.h"
 #include "graph/routes.h"
 #include "universe/data_file.h"
@@ -21,6 +22,7 @@ universe::NameOrigin OriginOfName(const char* name) {
 }
 
 void ClearRequest(Request& request) {
+    request.command = nullptr;
     request.mapName = nullptr;
     request.from = 0;
     request.maxSize = kDefaultMaxSize;
@@ -28,6 +30,7 @@ void ClearRequest(Request& request) {
     request.nested = false;
     request.dot = false;
     request.sure = false;
+    request.json = false;
     for (auto& sector : request.sectors) sector = 0;
     request.kind = graph::NearKind::kUnexplored;
     request.count = kDefaultCount;
@@ -62,6 +65,17 @@ void ReadMap(universe::TextSource& source, LoadedMap& map) {
     graph::BuildExitGraph(map.universe.sectors, map.graph);
 }
 
+namespace {
+
+// A warning about no line of the map: written, and kept where the load keeps
+// its warnings.
+void Warn(const common::Program& program, const LoadedMap& map, const common::Message& warning) {
+    common::Explain(program, warning);
+    if (map.lines.warnings != nullptr) common::KeepWarning(*map.lines.warnings, nullptr, 0, warning.text, warning.length);
+}
+
+}  // namespace
+
 void NoteNamedSector(NamedSectors& named, std::int16_t s) {
     if (!universe::IsValidSector(s) || named.named[s]) return;
     named.named[s] = true;
@@ -77,7 +91,7 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
         common::AppendText(warning, "sector ");
         common::AppendNumber(warning, s);
         common::AppendText(warning, " is not on this map");
-        common::Explain(program, warning);
+        Warn(program, map, warning);
     }
     const std::int16_t dock = map.universe.dockSector;
     if (startAtDock && universe::IsValidSector(dock) && !graph::IsOnMap(map.graph, dock)) {
@@ -85,7 +99,7 @@ void WarnOffMapSectors(const common::Program& program, const Request& request, b
         common::AppendText(warning, "sector ");
         common::AppendNumber(warning, dock);
         common::AppendText(warning, " is not on this map (it is the dock, the start)");
-        common::Explain(program, warning);
+        Warn(program, map, warning);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "common/program.h"
+#include "common/warning_log.h"
 #include "graph/graph.h"
 #include "graph/nearby.h"
 #include "graph/routes.h"
@@ -72,6 +73,7 @@ void NoteNamedSector(NamedSectors& named, std::int16_t s);
 // comes first, the lists after, so that a command line without them touches
 // the least memory.
 struct Request {
+    const char*     command;        // the command's name, as its row names it
     const char*     mapName;
     std::int16_t    from;           // --from; 0 when not given
     int             maxSize;        // --max-size, at least 1
@@ -79,6 +81,7 @@ struct Request {
     bool            nested;         // --nested
     bool            dot;            // --dot
     bool            sure;           // --sure
+    bool            json;           // --json
     std::int16_t    sectors[kMaxSectorOperands];   // the sector operands after the map, 1 to 1000
     graph::NearKind kind;           // near's KIND
     int             count;          // --count, 1 to kMaxCount
@@ -131,6 +134,7 @@ struct LoadedMap {
     universe::MapLines     lines;
     graph::ExitGraph       graph;
     universe::LoadFindings findings;
+    common::WarningLog     warnings;   // under --json: every warning of the run, kept for the document
 };
 
 // The scratch tables of the commands (map_app/command_work.h), handed to the
@@ -156,6 +160,7 @@ void ReadMap(universe::TextSource& source, LoadedMap& map);
 // standard error for each named sector not on the map, in the order named;
 // then, when `startAtDock` (the command starts from the start and no --from
 // was given), the same for the dock when it names a sector not on the map.
+// Each is kept, about no line, where the map's load keeps its warnings.
 void WarnOffMapSectors(const common::Program& program, const Request& request, bool startAtDock, const LoadedMap& map);
 
 // One line per listed pocket, of one door or (under --doors 2) two, with the

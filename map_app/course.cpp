@@ -6,6 +6,7 @@
 #include "graph/routes.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 
 namespace map_app {
@@ -17,6 +18,51 @@ namespace {
 void LegEnds(const Request& request, int leg, std::int16_t& from, std::int16_t& to) {
     from = leg == 0 ? request.sectors[0] : request.via[leg - 1];
     to = leg == request.viaCount ? request.sectors[1] : request.via[leg];
+}
+
+// The document's keys of the question: "from", "to", "via", "avoid".
+void BeginCourseDocument(const common::Program& program, const Request& request, common::JsonOut& json) {
+    BeginDocument(program, request, request.mapName, json);
+    WriteNumberKey(program, json, "from", request.sectors[0]);
+    WriteNumberKey(program, json, "to", request.sectors[1]);
+    WriteSectorsKey(program, json, "via", request.via, request.viaCount);
+    WriteAvoidedKey(program, json, "avoid", request);
+}
+
+// "course": the whole course's sectors and jumps, and each leg's, every leg
+// found again as the lines find it.
+void WriteCourseJson(const common::Program& program, const Request& request, const LoadedMap& map, long long jumps,
+                     CommandWork& work) {
+    common::JsonOut& json = work.json;
+    common::WriteJsonKey(program, json, "course");
+    common::BeginJsonObject(program, json);
+    common::WriteJsonKey(program, json, "sectors");
+    common::BeginJsonArray(program, json);
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        for (int i = leg == 0 ? 0 : 1; i <= work.course.jumps; ++i) common::WriteJsonNumber(program, json, work.course.sectors[i]);
+    }
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "jumps", jumps);
+    common::WriteJsonKey(program, json, "legs");
+    common::BeginJsonArray(program, json);
+    for (int leg = 0; leg <= request.viaCount; ++leg) {
+        std::int16_t from = 0;
+        std::int16_t to = 0;
+        LegEnds(request, leg, from, to);
+        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        common::BeginJsonObject(program, json);
+        WriteNumberKey(program, json, "from", from);
+        WriteNumberKey(program, json, "to", to);
+        WriteSectorsKey(program, json, "sectors", work.course.sectors, work.course.jumps + 1);
+        WriteNumberKey(program, json, "jumps", work.course.jumps);
+        common::EndJsonObject(program, json);
+    }
+    common::EndJsonArray(program, json);
+    common::EndJsonObject(program, json);
 }
 
 }  // namespace
@@ -46,9 +92,24 @@ int RunCourse(const common::Program& program, const Request& request, const Load
                 common::AppendText(explanation, ")");
             }
             common::Explain(program, explanation);
+            if (request.json) {
+                // No course: the document says so with a null.
+                BeginCourseDocument(program, request, work.json);
+                common::WriteJsonKey(program, work.json, "course");
+                common::WriteJsonNull(program, work.json);
+                EndDocument(program, map, work.json);
+                common::FlushOutput(program);
+            }
             return kStatusNoAnswer;
         }
         jumps += work.course.jumps;
+    }
+    if (request.json) {
+        BeginCourseDocument(program, request, work.json);
+        WriteCourseJson(program, request, map, jumps, work);
+        EndDocument(program, map, work.json);
+        common::FlushOutput(program);
+        return kStatusAnswered;
     }
     // Legs join at their common sector. With one leg its course is still
     // at hand.

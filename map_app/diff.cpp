@@ -8,6 +8,7 @@
 #include "graph/graph.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 #include "universe/map_write.h"
 #include "universe/universe.h"
@@ -49,12 +50,53 @@ void GatherSide(const common::Program& program, const char* name, std::int16_t f
     pockets.reach = dominators.reachableCount;
 }
 
-// What diff writes: lines, counted so that the status tells whether any was.
+// What diff writes: lines, or under --json the items of the document's
+// lists, counted so that the status tells whether any was.
 struct DiffOutput {
     const common::Program& program;
     LineBuffer&            line;
     int                    lines;
+    common::JsonOut*       json;   // null for the lines
 };
+
+// `"change":"added"`, "removed" or "changed", as the line's sign tells.
+void JsonChange(DiffOutput& out, char sign) {
+    common::WriteJsonKey(out.program, *out.json, "change");
+    common::WriteJsonText(out.program, *out.json, sign == '+' ? "added" : sign == '-' ? "removed" : "changed");
+}
+
+// `"key":{"exits":[...],"portClass":C or null}`, or null when the map does
+// not record the sector.
+void JsonRecord(DiffOutput& out, const char* key, bool recorded, const universe::Sector& record) {
+    const common::Program& program = out.program;
+    common::JsonOut& json = *out.json;
+    common::WriteJsonKey(program, json, key);
+    if (!recorded) {
+        common::WriteJsonNull(program, json);
+        return;
+    }
+    common::BeginJsonObject(program, json);
+    WriteSectorsKey(program, json, "exits", record.exits, record.exitCount);
+    common::WriteJsonKey(program, json, "portClass");
+    if (record.portClass != universe::kNoPort) {
+        common::WriteJsonNumber(program, json, record.portClass);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+    common::EndJsonObject(program, json);
+}
+
+// {"sector":S,"change":..,"old":..,"new":..}
+void JsonSector(DiffOutput& out, char sign, int s, bool before, const universe::Sector& a, bool after,
+                const universe::Sector& b) {
+    common::BeginJsonObject(out.program, *out.json);
+    WriteNumberKey(out.program, *out.json, "sector", s);
+    JsonChange(out, sign);
+    JsonRecord(out, "old", before, a);
+    JsonRecord(out, "new", after, b);
+    common::EndJsonObject(out.program, *out.json);
+    ++out.lines;
+}
 
 void Text(DiffOutput& out, const char* text) { AddText(out.program, out.line, text); }
 void Number(DiffOutput& out, long long value) { AddNumber(out.program, out.line, value); }
@@ -98,6 +140,12 @@ void Sectors(DiffOutput& out, const LoadedMap& old, const LoadedMap& now) {
         const bool before = Explored(old, s, a);
         const bool after = Explored(now, s, b);
         if (!before && !after) continue;
+        if (out.json != nullptr) {
+            const char sign = !before ? '+' : !after ? '-' : '~';
+            if (sign == '~' && universe::SameExits(a, b) && a.portClass == b.portClass) continue;
+            JsonSector(out, sign, s, before, a, after, b);
+            continue;
+        }
         if (!before) {
             SectorLine(out, "+", s, b);
             continue;
@@ -153,6 +201,17 @@ void Notes(DiffOutput& out, const char* sign, const LoadedMap& map, const Loaded
     for (int i = 1; i <= map.universe.notes.count; ++i) {
         const universe::Note& note = map.universe.notes.items[i];
         if (!FirstOfItsKind(map, i) || HoldsNote(other, note)) continue;
+        if (out.json != nullptr) {
+            common::JsonOut& json = *out.json;
+            common::BeginJsonObject(out.program, json);
+            WriteNumberKey(out.program, json, "sector", note.sector);
+            JsonChange(out, sign[0]);
+            common::WriteJsonKey(out.program, json, "text");
+            common::WriteJsonString(out.program, json, note.text.chars, note.text.length);
+            common::EndJsonObject(out.program, json);
+            ++out.lines;
+            continue;
+        }
         Text(out, sign);
         Text(out, " note ");
         Number(out, note.sector);
@@ -168,6 +227,18 @@ void Figures(DiffOutput& out, const universe::PortEntry& entry) {
     Words(out, words);
 }
 
+// `"key":[F1,F2,F3]`, or null for no entry.
+void JsonFigures(DiffOutput& out, const char* key, const universe::PortEntry* entry) {
+    common::WriteJsonKey(out.program, *out.json, key);
+    if (entry == nullptr) {
+        common::WriteJsonNull(out.program, *out.json);
+        return;
+    }
+    common::BeginJsonArray(out.program, *out.json);
+    for (int f = 0; f < 3; ++f) common::WriteJsonNumber(out.program, *out.json, entry->figures[f]);
+    common::EndJsonArray(out.program, *out.json);
+}
+
 void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
     const universe::PortEntry* oldItems = old.map.universe.ports.items;
     const universe::PortEntry* newItems = now.map.universe.ports.items;
@@ -177,6 +248,17 @@ void Ports(DiffOutput& out, const DiffSide& old, const DiffSide& now) {
         if (a == 0 && b == 0) continue;
         const bool same = a != 0 && b != 0 && universe::SameFigures(oldItems[a].figures, newItems[b].figures);
         if (same) continue;
+        if (out.json != nullptr) {
+            common::JsonOut& json = *out.json;
+            common::BeginJsonObject(out.program, json);
+            WriteNumberKey(out.program, json, "sector", s);
+            JsonChange(out, a == 0 ? '+' : b == 0 ? '-' : '~');
+            JsonFigures(out, "old", a != 0 ? &oldItems[a] : nullptr);
+            JsonFigures(out, "new", b != 0 ? &newItems[b] : nullptr);
+            common::EndJsonObject(out.program, json);
+            ++out.lines;
+            continue;
+        }
         Text(out, a == 0 ? "+ port " : b == 0 ? "- port " : "~ port ");
         Number(out, s);
         Text(out, ": ");
@@ -197,6 +279,27 @@ void Pockets(DiffOutput& out, const PocketSizes& old, const PocketSizes& now) {
         const int a = old.size[door];
         const int b = now.size[door];
         if (a == b) continue;
+        if (out.json != nullptr) {
+            common::JsonOut& json = *out.json;
+            common::BeginJsonObject(out.program, json);
+            WriteNumberKey(out.program, json, "door", door);
+            JsonChange(out, a == 0 ? '+' : b == 0 ? '-' : '~');
+            common::WriteJsonKey(out.program, json, "old");
+            if (a != 0) {
+                common::WriteJsonNumber(out.program, json, a);
+            } else {
+                common::WriteJsonNull(out.program, json);
+            }
+            common::WriteJsonKey(out.program, json, "new");
+            if (b != 0) {
+                common::WriteJsonNumber(out.program, json, b);
+            } else {
+                common::WriteJsonNull(out.program, json);
+            }
+            common::EndJsonObject(out.program, json);
+            ++out.lines;
+            continue;
+        }
         Text(out, a == 0 ? "+ pocket behind door " : b == 0 ? "- pocket behind door " : "~ pocket behind door ");
         Number(out, door);
         Text(out, ": ");
@@ -209,7 +312,7 @@ void Pockets(DiffOutput& out, const PocketSizes& old, const PocketSizes& now) {
         }
         End(out);
     }
-    if (old.start == now.start && old.reach == now.reach) return;
+    if (out.json != nullptr || (old.start == now.start && old.reach == now.reach)) return;
     // "reach from 1: 26 -> 28 sectors"; when the start moved with the dock,
     // "reach from 1 -> 317: ...".
     Text(out, "reach from ");
@@ -225,14 +328,70 @@ void Pockets(DiffOutput& out, const PocketSizes& old, const PocketSizes& now) {
     End(out);
 }
 
+// The document: the dock and the reach from the start on both maps, then the
+// lists of what came, went or changed, in the order of the lines.
+int WriteDiffJson(const common::Program& program, const Request& request, const LoadedMap& map,
+                  CommandWork& commandWork) {
+    DiffWork& work = commandWork.diff;
+    common::JsonOut& json = commandWork.json;
+    DiffOutput out {program, work.line, 0, &json};
+    const PocketSizes& old = work.old.pockets;
+    const PocketSizes& now = work.now.pockets;
+    BeginDocument(program, request, request.mapNames[1], json);
+    WriteNumberKey(program, json, "start", now.start);
+    common::WriteJsonKey(program, json, "old");
+    common::WriteJsonText(program, json, request.mapNames[0]);
+    const std::int16_t oldDock = work.old.map.universe.dockSector;
+    const std::int16_t newDock = work.now.map.universe.dockSector;
+    common::WriteJsonKey(program, json, "dock");
+    common::BeginJsonObject(program, json);
+    WriteSectorKey(program, json, "old", oldDock);
+    WriteSectorKey(program, json, "new", newDock);
+    common::EndJsonObject(program, json);
+    if (oldDock != newDock) ++out.lines;
+    common::WriteJsonKey(program, json, "sectors");
+    common::BeginJsonArray(program, json);
+    Sectors(out, work.old.map, work.now.map);
+    common::EndJsonArray(program, json);
+    common::WriteJsonKey(program, json, "notes");
+    common::BeginJsonArray(program, json);
+    Notes(out, "+", work.now.map, work.old.map);
+    Notes(out, "-", work.old.map, work.now.map);
+    common::EndJsonArray(program, json);
+    common::WriteJsonKey(program, json, "ports");
+    common::BeginJsonArray(program, json);
+    Ports(out, work.old, work.now);
+    common::EndJsonArray(program, json);
+    common::WriteJsonKey(program, json, "pockets");
+    common::BeginJsonArray(program, json);
+    Pockets(out, old, now);
+    common::EndJsonArray(program, json);
+    common::WriteJsonKey(program, json, "reach");
+    common::BeginJsonObject(program, json);
+    WriteNumberKey(program, json, "oldStart", old.start);
+    WriteNumberKey(program, json, "newStart", now.start);
+    WriteNumberKey(program, json, "old", old.reach);
+    WriteNumberKey(program, json, "new", now.reach);
+    common::EndJsonObject(program, json);
+    if (old.start != now.start || old.reach != now.reach) ++out.lines;
+    WriteNumberKey(program, json, "changes", out.lines);
+    EndDocument(program, map, json);
+    common::FlushOutput(program);
+    return out.lines > 0 ? kStatusNoAnswer : kStatusAnswered;
+}
+
 }  // namespace
 
-int RunDiff(const common::Program& program, const Request& request, const LoadedMap&, CommandWork& commandWork) {
+int RunDiff(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& commandWork) {
     DiffWork& work = commandWork.diff;
+    // Both maps' warnings go where the run keeps its own, under --json.
+    work.old.map.lines.warnings = map.lines.warnings;
+    work.now.map.lines.warnings = map.lines.warnings;
     GatherSide(program, request.mapNames[0], request.from, work.old, commandWork);
     GatherSide(program, request.mapNames[1], request.from, work.now, commandWork);
+    if (request.json) return WriteDiffJson(program, request, map, commandWork);
 
-    DiffOutput out {program, work.line, 0};
+    DiffOutput out {program, work.line, 0, nullptr};
     const std::int16_t oldDock = work.old.map.universe.dockSector;
     const std::int16_t newDock = work.now.map.universe.dockSector;
     if (oldDock != newDock) {

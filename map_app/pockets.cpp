@@ -5,6 +5,7 @@
 #include "graph/graph.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 #include "picture/picture.h"
 
@@ -80,6 +81,28 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
     }
 }
 
+// {"doors":[...],"size":..,"depth":..,"sectors":[...],"waysIn":[...],
+// "waysOut":[...],"unexplored":[...],"sure":..,"mayBeEnteredFrom":[...]}, the
+// last every unexplored sector that may lead in unseen.
+void WritePocketJson(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket,
+                     const graph::UnseenWaysIn& unseen) {
+    common::BeginJsonObject(program, json);
+    common::WriteJsonKey(program, json, "doors");
+    common::BeginJsonArray(program, json);
+    common::WriteJsonNumber(program, json, pocket.door);
+    if (pocket.secondDoor != 0) common::WriteJsonNumber(program, json, pocket.secondDoor);
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "size", pocket.size);
+    WriteNumberKey(program, json, "depth", pocket.depth);
+    WriteSectorsKey(program, json, "sectors", pocket.sectors, pocket.size);
+    WritePairsKey(program, json, "waysIn", pocket.waysIn, pocket.wayInCount);
+    WritePairsKey(program, json, "waysOut", pocket.waysOut, pocket.wayOutCount);
+    WriteSectorsKey(program, json, "unexplored", pocket.unexplored, pocket.unexploredCount);
+    WriteBoolKey(program, json, "sure", unseen.count == 0);
+    WriteSectorsKey(program, json, "mayBeEnteredFrom", unseen.sectors, unseen.count);
+    common::EndJsonObject(program, json);
+}
+
 }  // namespace
 
 int RunPockets(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
@@ -94,6 +117,28 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
     if (request.dot) {
         picture::WritePocketsDot(program, request.mapName, map.universe.sectors, map.graph, work.dominators, work.pockets,
                                  work.picture);
+    } else if (request.json) {
+        common::JsonOut& json = work.json;
+        BeginDocument(program, request, request.mapName, json);
+        WriteNumberKey(program, json, "start", start);
+        WriteNumberKey(program, json, "doors", request.doors);
+        WriteNumberKey(program, json, "maxSize", request.maxSize);
+        WriteBoolKey(program, json, "nested", request.nested);
+        WriteBoolKey(program, json, "sureOnly", request.sure);
+        common::WriteJsonKey(program, json, "pockets");
+        common::BeginJsonArray(program, json);
+        for (int i = 0; i < work.pockets.count; ++i) {
+            const graph::PocketEntry& entry = work.pockets.pockets[i];
+            graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
+                                        work.pocketWork, work.pocket);
+            graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork,
+                                    work.unseen);
+            WritePocketJson(program, json, work.pocket, work.unseen);
+        }
+        common::EndJsonArray(program, json);
+        WriteNumberKey(program, json, "count", work.pockets.count);
+        WriteNumberKey(program, json, "reachable", work.dominators.reachableCount);
+        EndDocument(program, map, json);
     } else {
         for (int i = 0; i < work.pockets.count; ++i) {
             const graph::PocketEntry& entry = work.pockets.pockets[i];

@@ -3,6 +3,7 @@
 #include "graph/nearby.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "map_app/output.h"
 
 namespace map_app {
@@ -17,12 +18,52 @@ void WriteFigure(const common::Program& program, const char* label, long long va
     WriteLineFeed(program);
 }
 
+// The figures of the eight lines, each under a key of its own.
+void WriteSummaryJson(const common::Program& program, const Request& request, const LoadedMap& map,
+                      const graph::MapSummary& summary, common::JsonOut& json) {
+    BeginDocument(program, request, request.mapName, json);
+    WriteNumberKey(program, json, "start", summary.start);
+    WriteNumberKey(program, json, "withExitsRecorded", summary.withExitsRecorded);
+    WriteNumberKey(program, json, "exits", summary.exits);
+    WriteNumberKey(program, json, "bothWays", summary.bothWays);
+    WriteNumberKey(program, json, "oneWay", summary.exits - summary.bothWays);
+    WriteNumberKey(program, json, "deadEnds", summary.deadEnds);
+    WriteNumberKey(program, json, "unexplored", summary.unexplored);
+    WriteNumberKey(program, json, "ports", summary.ports);
+    common::WriteJsonKey(program, json, "portsOfClass");
+    common::BeginJsonArray(program, json);
+    for (int count : summary.portsOfClass) common::WriteJsonNumber(program, json, count);
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "reachable", summary.reachable);
+    WriteNumberKey(program, json, "farthestJumps", summary.farthestJumps);
+    WriteSectorsKey(program, json, "farthest", summary.farthest, summary.farthestCount);
+    WriteNumberKey(program, json, "noWayBack", summary.noWayBack);
+    WriteNumberKey(program, json, "pocketMaxSize", kDefaultMaxSize);
+    WriteNumberKey(program, json, "pockets", summary.pockets);
+    WriteNumberKey(program, json, "surePockets", summary.surePockets);
+    common::WriteJsonKey(program, json, "largestPocket");
+    if (summary.pockets > 0) {
+        common::BeginJsonObject(program, json);
+        WriteNumberKey(program, json, "door", summary.largestDoor);
+        WriteNumberKey(program, json, "size", summary.largestSize);
+        common::EndJsonObject(program, json);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+    EndDocument(program, map, json);
+    common::FlushOutput(program);
+}
+
 }  // namespace
 
 int RunSummary(const common::Program& program, const Request& request, const LoadedMap& map, CommandWork& work) {
     const std::int16_t start = graph::ChooseStart(map.universe.dockSector, request.from);
     graph::SummarizeMap(map.universe.sectors, map.graph, start, kDefaultMaxSize, work.summaryWork, work.summary);
     const graph::MapSummary& summary = work.summary;
+    if (request.json) {
+        WriteSummaryJson(program, request, map, summary, work.json);
+        return kStatusAnswered;
+    }
 
     WriteFigure(program, "sectors with exits recorded", summary.withExitsRecorded);
     common::WriteText(program, "exits: ");

@@ -11,7 +11,8 @@
 #   (no option)  the test suite: cmake, g++, make, GoogleTest (the package
 #                libgtest-dev, or the sources that Debian's googletest package
 #                puts in /usr/src/googletest, which the build then compiles),
-#                groff, dpkg, graphviz, lintian and chromium
+#                groff, dpkg, graphviz, lintian, chromium and
+#                python3-jsonschema
 #   --program    only what building the program needs: cmake, g++, make
 #   --checks     the test suite and the checking builds (make test-asan,
 #                test-clang, fuzz, coverage): also clang, the sanitizer and
@@ -20,7 +21,8 @@
 #                "setup-machine.sh: nothing is missing", and installs nothing
 #
 # ZENTHORIA_GTEST_SOURCES names another folder of GoogleTest sources to look
-# for (the tests of this script use it).
+# for, and ZENTHORIA_PYTHON another python than /usr/bin/python3 to ask for
+# its modules (the tests of this script use them).
 set -euo pipefail
 
 scope=tests
@@ -36,6 +38,9 @@ done
 gtest_sources=${ZENTHORIA_GTEST_SOURCES:-/usr/src/googletest}
 
 have_command() { command -v "$1" > /dev/null 2>&1; }
+# Debian's python, not another one first on PATH, is the one the tests run.
+python=${ZENTHORIA_PYTHON:-/usr/bin/python3}
+have_python_module() { [ -x "$python" ] && "$python" -c "import $1" > /dev/null 2>&1; }
 have_package() { [ "$(dpkg-query -W -f='${Status}' "$1" 2> /dev/null)" = "install ok installed" ]; }
 # Without dpkg the packages cannot be asked about; CMake then looks for
 # GoogleTest itself, and a test says so when it finds none.
@@ -56,6 +61,7 @@ if [ "$scope" != program ]; then
   have_command groff || need+=(groff-base)   # the manual page test renders the page
   have_command dpkg-deb || need+=(dpkg)      # the package test builds and unpacks the .deb
   have_command dot || need+=(graphviz)       # the map companion's drawings
+  have_python_module jsonschema || need+=(python3-jsonschema)   # the companion's JSON against its schema
   have_command lintian || need+=(lintian)    # the package test checks the .deb with it
   have_command chromium || need+=(chromium)  # the atlas page's test opens it in a browser
 fi

@@ -191,4 +191,38 @@ void AppendFinding(common::Message& message, const Finding& finding, const LineT
     }
 }
 
+const char* FindingKindWord(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::kBadNote: return "bad-note";
+        case FindingKind::kMissingMarker: return "missing-marker";
+        case FindingKind::kRepeatedSector: return "sector-listed-again";
+        case FindingKind::kBadExit: return "bad-exit";
+        case FindingKind::kMissingExit: return "missing-exit";
+        case FindingKind::kNoPortClass: return "no-port-class";
+        case FindingKind::kDataEnds: return "data-ends";
+        case FindingKind::kNoteCut: return "note-cut";
+        case FindingKind::kLongNumber: return "long-number";
+        case FindingKind::kExitTwice: return "exit-listed-again";
+        case FindingKind::kExitToItself: return "exit-to-itself";
+        case FindingKind::kExitToNoLine: return "exit-to-no-sector-line";
+        case FindingKind::kOneWayExit: return "one-way-exit";
+        case FindingKind::kOneWayToUnexplored: return "one-way-to-unexplored";
+        case FindingKind::kDockNoLine: return "dock-without-sector-line";
+        case FindingKind::kNoteNoLine: return "note-without-sector-line";
+        case FindingKind::kPortNoLine: return "port-without-sector-line";
+        case FindingKind::kPortNoClass: return "port-without-class";
+    }
+    return "";
+}
+
+std::int16_t FindingSector(const Finding& finding) {
+    switch (finding.kind) {
+        case FindingKind::kBadNote:
+        case FindingKind::kMissingMarker:
+        case FindingKind::kDataEnds:
+        case FindingKind::kLongNumber: return 0;
+        default: return finding.sector;
+    }
+}
+
 }  // namespace universe

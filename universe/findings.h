@@ -103,4 +103,12 @@ void RecordFinding(LoadFindings& findings, const Finding& finding);
 // a kBadNote or kMissingMarker finding shows, unused for the other kinds.
 void AppendFinding(common::Message& message, const Finding& finding, const LineText& text);
 
+// The word that names the kind of a finding in a document (the check's JSON
+// output): lower case, words joined by "-", each kind's word kept once given.
+const char* FindingKindWord(FindingKind kind);
+
+// The sector a finding is about; 0 when it is about none (a bad note, a
+// missing marker, the data's end, a long number).
+std::int16_t FindingSector(const Finding& finding);
+
 }  // namespace universe

@@ -4,6 +4,7 @@
 #include "common/console_out.h"
 #include "common/message.h"
 #include "common/run_error.h"
+#include "common/warning_log.h"
 #include "platform/files.h"
 #include "universe/findings.h"
 
@@ -27,7 +28,8 @@ LoadFindings* FindingsOf(const MapReader& reader) {
 
 // A finding of the load, away from the console: recorded under kFindings
 // (with the line it shows, kept in the slot `finding.sector` names), else the
-// warning line "FILE:LINE: <finding>", ending with the source's note.
+// warning line "FILE:LINE: <finding>", ending with the source's note, and
+// kept without its "FILE:LINE: " where the load keeps its warnings.
 void Tell(const MapReader& reader, const Finding& finding, const LineText& text) {
     if (LoadFindings* list = FindingsOf(reader)) {
         if (ShowsLine(finding.kind)) list->texts[finding.sector] = text;
@@ -37,9 +39,14 @@ void Tell(const MapReader& reader, const Finding& finding, const LineText& text)
     static common::Message warning;
     common::ClearMessage(warning);
     BeginExplanation(reader.source, finding.line, warning);
+    const std::size_t words = warning.length;
     AppendFinding(warning, finding, text);
     EndExplanation(reader.source, warning);
     common::Explain(ProgramOf(reader), warning);
+    if (reader.lines.warnings != nullptr) {
+        common::KeepWarning(*reader.lines.warnings, reader.source.name, finding.line, warning.text + words,
+                            warning.length - words);
+    }
 }
 
 Finding MakeFinding(FindingKind kind, long long line, std::int32_t sector, std::int32_t value, std::uint8_t place) {

@@ -9,6 +9,10 @@
 
 #include "universe/universe.h"
 
+namespace common {
+struct WarningLog;
+}
+
 namespace universe {
 
 struct LoadFindings;
@@ -35,9 +39,14 @@ struct MapLines {
     // Under common::LoadReport::kFindings, where the load records what it
     // finds (universe/findings.h); null under the other reports.
     LoadFindings* findings;
+    // Where the warnings of a load under common::LoadReport::kWarnings are
+    // kept as well as written, for a document that reports them, after those
+    // kept before (the caller clears the log); null when they are only
+    // written.
+    common::WarningLog* warnings;
 };
 
-// Every line 0; `findings` stays as it is.
+// Every line 0; `findings` and `warnings` stay as they are.
 void ClearMapLines(MapLines& lines);
 
 }  // namespace universe

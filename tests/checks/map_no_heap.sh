@@ -4,8 +4,9 @@
 # one door and of two), a long course on it (also through via sectors and
 # around avoided ones), the nearest sectors of a kind, the sectors around one
 # (as text and as a picture), the map's figures, a map read with warnings,
-# the check of both maps, their merge (to standard output and into a file)
-# and their diff make exactly as many allocation calls, counted by a
+# the check of both maps, their merge (to standard output and into a file),
+# their diff and the JSON documents of the commands make exactly as many
+# allocation calls, counted by a
 # preloaded library; the counts are printed.
 #   map_no_heap.sh PROGRAM ALLOC_COUNTER_LIBRARY MAPGEN
 set -u
@@ -56,6 +57,14 @@ run findings 1 check warnings.dat
 run merge 0 merge max.dat max.dat
 run merge-output 1 merge --output out.dat max.dat warnings.dat
 run diff 1 diff warnings.dat max.dat
+run json-pockets 0 pockets --json --doors 2 --nested max.dat
+run json-course 0 course --json --via 500 --avoid 3,4 max.dat 1 1000
+run json-near 0 near --json --count 1000 ports max.dat 1
+run json-around 0 around --json --depth 3 max.dat 1
+run json-summary 0 summary --json max.dat
+run json-warnings 1 pockets --json --from 999 warnings.dat
+run json-check 1 check --json warnings.dat
+run json-diff 1 diff --json warnings.dat max.dat
 [ -s pockets.out ] && grep -q '^door ' pockets.out || { echo "the maximal map lists no pocket"; exit 1; }
 echo "allocation calls: ${counts[*]}"
 first=${counts[0]##* }

@@ -45,7 +45,8 @@ EOF
 
 # Runs the script with its arguments on the machine last made.
 Run() {
-  env -u DEBIAN_FRONTEND PATH="$scratch/bin" ZENTHORIA_GTEST_SOURCES="$scratch/googletest" /bin/bash "$script" "$@" \
+  env -u DEBIAN_FRONTEND PATH="$scratch/bin" ZENTHORIA_GTEST_SOURCES="$scratch/googletest" \
+    ZENTHORIA_PYTHON="$scratch/bin/python3" /bin/bash "$script" "$@" \
     > "$scratch/out" 2> "$scratch/err"
   status=$?
   apt_calls=$(cat "$scratch/apt.log" 2> /dev/null)
@@ -59,7 +60,8 @@ Expect() {
   [ "$apt_calls" = "$5" ] || { echo "$1: apt-get calls:"; echo "$apt_calls"; echo "expected: $5"; failed=1; }
 }
 
-suite="cmake g++ make groff dpkg-deb dpkg-query dot lintian chromium"
+# A python3 there is one with the jsonschema module.
+suite="cmake g++ make groff dpkg-deb dpkg-query dot python3 lintian chromium"
 checks="$suite clang++ gcovr"
 line() { echo "apt-get update -qq && apt-get install -y -qq $*"; }
 
@@ -74,14 +76,14 @@ Expect "GoogleTest from its sources" 0 "" "" ""
 
 Machine "cmake make groff dpkg-query" "" 1000 14.0.6 no no
 Run
-Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz lintian chromium; as root, run
-  $(line g++ libgtest-dev dpkg graphviz lintian chromium)" ""
+Expect "lacking, not root" 1 "" "setup-machine.sh: this machine lacks g++ libgtest-dev dpkg graphviz python3-jsonschema lintian chromium; as root, run
+  $(line g++ libgtest-dev dpkg graphviz python3-jsonschema lintian chromium)" ""
 
 Machine "cmake g++ make dpkg-deb dpkg-query" "libgtest-dev" 0 14.0.6 no no
 Run
-Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz lintian chromium" "" \
+Expect "lacking, root" 0 "setup-machine.sh: installing groff-base graphviz python3-jsonschema lintian chromium" "" \
   "DEBIAN_FRONTEND=noninteractive update -qq
-DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz lintian chromium"
+DEBIAN_FRONTEND=noninteractive install -y -qq groff-base graphviz python3-jsonschema lintian chromium"
 
 Machine "g++ make" "" 0 14.0.6 no no
 Run --program
@@ -91,7 +93,7 @@ DEBIAN_FRONTEND=noninteractive install -y -qq cmake"
 
 Machine "cmake g++ make dpkg-query" "" 0 14.0.6 no no
 Run --dry-run
-Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz lintian chromium)" "" ""
+Expect "dry run" 0 "would run: $(line libgtest-dev groff-base dpkg graphviz python3-jsonschema lintian chromium)" "" ""
 
 Machine "$suite" "libgtest-dev" 0 14.0.6 no no
 Run --dry-run
@@ -123,7 +125,7 @@ Expect "checks, clang 16 without its libFuzzer runtime" 0 "would run: $(line lib
 # The checking builds' needs come on top of the suite's.
 Machine "dpkg-query clang++ gcovr" "" 1000 16.0.6 yes no
 Run --checks --dry-run
-Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz lintian chromium)" "" ""
+Expect "checks, the suite's needs too" 0 "would run: $(line cmake g++ make libgtest-dev groff-base dpkg graphviz python3-jsonschema lintian chromium)" "" ""
 
 Run --bogus
 Expect "unknown argument" 2 "" "usage: setup-machine.sh [--program | --checks] [--dry-run]" ""

@@ -3,8 +3,9 @@
 #   CheckInstalledTree ROOT PREFIX SOURCE_DIR [--debian]
 #
 # ROOT/PREFIX must hold exactly the three programs, their manual pages, the
-# README in the documentation folder and every file of examples/ in its
-# folder examples/, each file the same as in the source tree; with --debian
+# README and the companion's JSON Schema in the documentation folder and
+# every file of examples/ in its folder examples/, each file the same as in
+# the source tree; with --debian
 # (the package) the manual pages are compressed as gzip -9n compresses them
 # (NAME.1.gz), and the documentation folder also holds packaging/copyright
 # and packaging/changelog compressed the same way (changelog.gz). The manual
@@ -42,6 +43,7 @@ CheckInstalledTree() {
     pages+=("$top/${installed[-1]}")
   done
   installed+=(share/doc/zenthoria-trails/README.md); from+=(README.md)
+  installed+=(share/doc/zenthoria-trails/zenthoria-map.schema.json); from+=(zenthoria-map.schema.json)
   local file
   for file in "$source"/examples/*; do
     installed+=("share/doc/zenthoria-trails/examples/$(basename "$file")"); from+=("examples/$(basename "$file")")

@@ -2,6 +2,7 @@
 #include "common/message.h"
 #include "common/numbers.h"
 #include "common/utf8.h"
+#include "common/warning_log.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,41 @@ TEST(Message, OperandsAreAlwaysQuotedAsFileNamesAreWhenTheyMustBe) {
         common::AppendOperand(message, c.word);
         EXPECT_STREQ(message.text, c.shown) << "word: " << c.word;
     }
+}
+
+// The warning log keeps the first warnings, each with its map, line and
+// text, while it has room for the next one's text and a slot for it; from the
+// first it cannot keep on it counts them alone, a short one after a long one
+// it had no room for included.
+TEST(WarningLog, KeepsTheFirstWarningsAndCountsTheRest) {
+    static common::WarningLog log;
+    static char text[common::kWarningTextCapacity];
+    for (std::size_t i = 0; i < sizeof text; ++i) text[i] = static_cast<char>('a' + i % 26);
+    common::ClearWarnings(log);
+    common::KeepWarning(log, "map.dat", 12, "bad data", 8);
+    common::KeepWarning(log, nullptr, 0, "sector 9 is not on this map", 27);
+    ASSERT_EQ(log.count, 2);
+    EXPECT_STREQ(log.items[0].map, "map.dat");
+    EXPECT_EQ(log.items[0].line, 12);
+    EXPECT_EQ(std::string(log.text + log.items[0].start, log.items[0].length), "bad data");
+    EXPECT_EQ(log.items[1].map, nullptr);
+    EXPECT_EQ(std::string(log.text + log.items[1].start, log.items[1].length), "sector 9 is not on this map");
+    // The text fills up: one byte short of room, then a short one after it.
+    common::KeepWarning(log, "map.dat", 13, text, common::kWarningTextCapacity - log.used + 1);
+    common::KeepWarning(log, "map.dat", 14, "x", 1);
+    EXPECT_EQ(log.count, 2);
+    EXPECT_EQ(log.total, 4);
+    // The slots fill up.
+    common::ClearWarnings(log);
+    for (int i = 0; i < common::kMaxKeptWarnings + 5; ++i) common::KeepWarning(log, "map.dat", i + 1, text, 100);
+    EXPECT_EQ(log.count, common::kMaxKeptWarnings);
+    EXPECT_EQ(log.total, common::kMaxKeptWarnings + 5);
+    EXPECT_EQ(log.items[common::kMaxKeptWarnings - 1].line, common::kMaxKeptWarnings);
+    // Exactly the room left is room enough.
+    common::ClearWarnings(log);
+    common::KeepWarning(log, "map.dat", 1, text, common::kWarningTextCapacity);
+    EXPECT_EQ(log.count, 1);
+    EXPECT_EQ(log.used, common::kWarningTextCapacity);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The JSON document's first and last keys, and the values the commands share.
+#include "map_app/document.h"
+
+#include "common/console_out.h"
+#include "common/warning_log.h"
+#include "universe/universe.h"
+
+namespace map_app {
+
+void BeginDocument(const common::Program& program, const Request& request, const char* mapName, common::JsonOut& json) {
+    common::BeginJson(json, false);
+    common::BeginJsonObject(program, json);
+    common::WriteJsonKey(program, json, "format");
+    common::WriteJsonText(program, json, "zenthoria-map");
+    WriteNumberKey(program, json, "version", kDocumentVersion);
+    common::WriteJsonKey(program, json, "command");
+    common::WriteJsonText(program, json, request.command);
+    common::WriteJsonKey(program, json, "map");
+    common::WriteJsonText(program, json, mapName);
+}
+
+void EndDocument(const common::Program& program, const LoadedMap& map, common::JsonOut& json) {
+    const common::WarningLog& log = map.warnings;
+    common::WriteJsonKey(program, json, "warnings");
+    common::BeginJsonArray(program, json);
+    for (int i = 0; i < log.count; ++i) {
+        const common::KeptWarning& warning = log.items[i];
+        common::BeginJsonObject(program, json);
+        common::WriteJsonKey(program, json, "map");
+        if (warning.map != nullptr) {
+            common::WriteJsonText(program, json, warning.map);
+        } else {
+            common::WriteJsonNull(program, json);
+        }
+        common::WriteJsonKey(program, json, "line");
+        if (warning.line > 0) {
+            common::WriteJsonNumber(program, json, warning.line);
+        } else {
+            common::WriteJsonNull(program, json);
+        }
+        common::WriteJsonKey(program, json, "message");
+        common::WriteJsonString(program, json, log.text + warning.start, warning.length);
+        common::EndJsonObject(program, json);
+    }
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "warningsNotListed", log.total - log.count);
+    common::EndJsonObject(program, json);
+    common::EndJson(program, json);
+    common::WriteChars(program, "\n", 1);
+}
+
+void WriteNumberKey(const common::Program& program, common::JsonOut& json, const char* key, long long value) {
+    common::WriteJsonKey(program, json, key);
+    common::WriteJsonNumber(program, json, value);
+}
+
+void WriteSectorKey(const common::Program& program, common::JsonOut& json, const char* key, std::int16_t s) {
+    common::WriteJsonKey(program, json, key);
+    if (s > 0) {
+        common::WriteJsonNumber(program, json, s);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+}
+
+void WriteBoolKey(const common::Program& program, common::JsonOut& json, const char* key, bool value) {
+    common::WriteJsonKey(program, json, key);
+    common::WriteJsonBool(program, json, value);
+}
+
+void WriteSectorsKey(const common::Program& program, common::JsonOut& json, const char* key,
+                     const std::int16_t* sectors, int count) {
+    common::WriteJsonKey(program, json, key);
+    common::BeginJsonArray(program, json);
+    for (int i = 0; i < count; ++i) common::WriteJsonNumber(program, json, sectors[i]);
+    common::EndJsonArray(program, json);
+}
+
+void WritePairsKey(const common::Program& program, common::JsonOut& json, const char* key,
+                   const graph::ExitPair* pairs, int count) {
+    common::WriteJsonKey(program, json, key);
+    common::BeginJsonArray(program, json);
+    for (int i = 0; i < count; ++i) {
+        common::BeginJsonObject(program, json);
+        WriteNumberKey(program, json, "from", pairs[i].from);
+        WriteNumberKey(program, json, "to", pairs[i].to);
+        common::EndJsonObject(program, json);
+    }
+    common::EndJsonArray(program, json);
+}
+
+void WriteAvoidedKey(const common::Program& program, common::JsonOut& json, const char* key, const Request& request) {
+    common::WriteJsonKey(program, json, key);
+    common::BeginJsonArray(program, json);
+    for (int s = 1; s <= universe::kMaxSector && request.avoidCount > 0; ++s) {
+        if (request.avoided.holds[s]) common::WriteJsonNumber(program, json, s);
+    }
+    common::EndJsonArray(program, json);
+}
+
+}  // namespace map_app

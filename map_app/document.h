@@ -1,0 +1,44 @@
+// The JSON document a command writes under --json in the place of its lines:
+// one object that begins with the keys every document has ("format",
+// "version", "command", "map") and ends with the run's warnings, followed by
+// a LF. What each command puts between them is in its own file; the keys and
+// their meaning are listed in the manual page (JSON OUTPUT) and in
+// zenthoria-map.schema.json.
+#pragma once
+
+#include <cstdint>
+
+#include "common/json_out.h"
+#include "common/program.h"
+#include "graph/graph.h"
+#include "map_app/commands.h"
+
+namespace map_app {
+
+// The version of the documents' shape: a key may be added without raising it,
+// never changed or removed.
+constexpr int kDocumentVersion = 1;
+
+// `{"format":"zenthoria-map","version":1,"command":...,"map":...`: the
+// document's first keys; the command's own follow.
+// `mapName` is the map the answer is about, as the command line names it.
+void BeginDocument(const common::Program& program, const Request& request, const char* mapName, common::JsonOut& json);
+// `"warnings":[...],"warningsNotListed":N}` and the LF: the warnings kept, each
+// as {"map": NAME or null, "line": N or null, "message": ...}, and the count
+// of those the log had no room for.
+void EndDocument(const common::Program& program, const LoadedMap& map, common::JsonOut& json);
+
+// `"key":value` for a number, for a sector or null when `s` is 0, for a
+// boolean; `"key":[...]` for a list of sectors and for a list of exits, each
+// {"from":..,"to":..}.
+void WriteNumberKey(const common::Program& program, common::JsonOut& json, const char* key, long long value);
+void WriteSectorKey(const common::Program& program, common::JsonOut& json, const char* key, std::int16_t s);
+void WriteBoolKey(const common::Program& program, common::JsonOut& json, const char* key, bool value);
+void WriteSectorsKey(const common::Program& program, common::JsonOut& json, const char* key,
+                     const std::int16_t* sectors, int count);
+void WritePairsKey(const common::Program& program, common::JsonOut& json, const char* key,
+                   const graph::ExitPair* pairs, int count);
+// `"key":[...]`: the sectors a request avoids, in order of number.
+void WriteAvoidedKey(const common::Program& program, common::JsonOut& json, const char* key, const Request& request);
+
+}  // namespace map_app

@@ -1,0 +1,475 @@
+"""zenthoria-map --json against the schema and against the lines.
+
+    map_json_check.py PROGRAM MAPGEN SCHEMA EXAMPLE_MAP
+
+Runs every command that takes --json on the example map, on generated maps
+(maximal, deep, corridors of several seeds) and on random maps written here
+(with bad exits, sectors without lines, notes of stray bytes), each run twice:
+with its lines and with --json. Each document must be one valid UTF-8 JSON
+text and a LF, valid against the schema (a real validator, draft 2020-12),
+with exactly the keys of its command's part of the schema, in the common
+order at the head; rendered back into lines by the rules of the lines it must
+give the lines' standard output byte for byte; its warnings, rendered as
+warning lines, must be the lines' standard error (but for the explanation of
+an answer not found, which is no warning); standard error and the exit status
+must be those of the lines' run. A stop writes no document, and a warning
+past those the document keeps is counted.
+"""
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+import codecs
+
+import jsonschema
+
+# The writer's rule for bytes that are not UTF-8: each as its Latin-1
+# character, the bytes after it read afresh.
+codecs.register_error("latin1byte", lambda e: (e.object[e.start:e.start + 1].decode("latin-1"), e.start + 1))
+
+program, mapgen, schema_path, example = (os.path.abspath(a) for a in sys.argv[1:5])
+with open(schema_path, encoding="utf-8") as f:
+    schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+failures = []
+runs = 0
+# What the documents held, so that a change of the maps that stops them
+# reaching a case is seen: warnings, no course, nothing near, findings, two
+# doors, ways in and out.
+seen = dict.fromkeys(["not sure", "sure", "warnings", "no course", "nothing near", "findings", "two doors", "ways in", "ways out",
+                      "stops", "diff notes", "diff ports", "diff pockets", "diff sectors changed"], 0)
+NAME = "zenthoria-map: "
+
+
+def fail(what, args):
+    failures.append("%s: %s" % (" ".join(args), what))
+
+
+def run(args, cwd):
+    return subprocess.run([program] + args, cwd=cwd, capture_output=True, timeout=60)
+
+
+def plural(n, one, many):
+    return "%d %s" % (n, one if n == 1 else many)
+
+
+def arrows(sectors):
+    return " > ".join(str(s) for s in sectors)
+
+
+def pairs(ps):
+    return ", ".join("%d -> %d" % (p["from"], p["to"]) for p in ps)
+
+
+# Each command's document rendered as its lines.
+def render_pockets(d):
+    out = []
+    for p in d["pockets"]:
+        two = len(p["doors"]) == 2
+        head = ("doors " if two else "door ") + " ".join(str(x) for x in p["doors"])
+        out.append("%s: %s, depth %d:%s" % (head, plural(p["size"], "sector", "sectors"), p["depth"],
+                                              "".join(" %d" % s for s in p["sectors"])))
+        if p["waysIn"]:
+            out.append("  way in from an unreachable sector: " + pairs(p["waysIn"]))
+        if p["waysOut"]:
+            out.append(("  way out past the doors: " if two else "  way out past the door: ") + pairs(p["waysOut"]))
+        if p["unexplored"]:
+            out.append("  no exits recorded:" + "".join(" %d" % s for s in p["unexplored"]))
+        unseen = p["mayBeEnteredFrom"]
+        if p["sure"] != (not unseen):
+            out.append("sure and mayBeEnteredFrom disagree")
+        if unseen:
+            out.append("  may be entered from unexplored" + "".join(" %d" % s for s in unseen[:10]) +
+                       (" and %d more" % (len(unseen) - 10) if len(unseen) > 10 else ""))
+    if d["sureOnly"] and not all(p["sure"] for p in d["pockets"]):
+        out.append("a pocket listed under --sure that is not sure")
+    listed = plural(d["count"], "sure pocket", "sure pockets") if d["sureOnly"] else plural(d["count"], "pocket", "pockets")
+    out.append("%s from sector %d, %s reachable" % (listed, d["start"], plural(d["reachable"], "sector", "sectors")))
+    return out
+
+
+def render_course(d):
+    c = d["course"]
+    if c is None:
+        return []
+    joined = []
+    for i, leg in enumerate(c["legs"]):
+        if leg["jumps"] != len(leg["sectors"]) - 1:
+            return ["a leg's jumps are not its sectors less one"]
+        joined += leg["sectors"] if i == 0 else leg["sectors"][1:]
+    if joined != c["sectors"] or c["jumps"] != len(c["sectors"]) - 1:
+        return ["the legs do not make the course"]
+    return ["%s  (%s)" % (arrows(c["sectors"]), plural(c["jumps"], "jump", "jumps"))]
+
+
+def render_near(d):
+    out = []
+    for s in d["sectors"]:
+        port = ", port class %d" % s["portClass"] if d["kind"] == "ports" else ""
+        if s["course"][-1] != s["sector"] or s["course"][0] != d["from"]:
+            out.append("a course that does not lead from FROM to the sector")
+        out.append("%d (%s%s): %s" % (s["sector"], plural(s["jumps"], "jump", "jumps"), port, arrows(s["course"])))
+    return out
+
+
+def render_around(d):
+    out = []
+    for s in d["sectors"]:
+        line = "%d (%s): exits%s; entries%s" % (
+            s["sector"], plural(s["jumps"], "jump", "jumps"),
+            "".join(" %d" % x for x in s["exits"]) or " none", "".join(" %d" % x for x in s["entries"]) or " none")
+        if s["portClass"] is not None:
+            line += "; port class %d" % s["portClass"]
+        if s["deadEnd"]:
+            line += "; dead end"
+        if s["noExitsRecorded"]:
+            line += "; no exits recorded"
+        if s["dock"]:
+            line += "; dock"
+        if s["doorOfPocketSize"] is not None:
+            line += "; door of a pocket of " + plural(s["doorOfPocketSize"], "sector", "sectors")
+        if s["inPocketOfDoor"] is not None:
+            line += "; in the pocket of door %d" % s["inPocketOfDoor"]
+        if not s["reachable"]:
+            line += "; not reachable from the start"
+        out.append(line)
+    out.append("%s within %s of %d" % (plural(d["count"], "sector", "sectors"), plural(d["depth"], "jump", "jumps"),
+                                       d["centre"]))
+    return out
+
+
+def render_summary(d):
+    classes = ", ".join("class %d: %d" % (c, n) for c, n in enumerate(d["portsOfClass"]) if n)
+    if sum(d["portsOfClass"]) != d["ports"] or d["exits"] - d["bothWays"] != d["oneWay"]:
+        return ["figures that do not add up"]
+    out = ["sectors with exits recorded: %d" % d["withExitsRecorded"],
+           "exits: %d, %d of them both ways, %d one-way" % (d["exits"], d["bothWays"], d["oneWay"]),
+           "dead ends: %d" % d["deadEnds"],
+           "unexplored sectors: %d" % d["unexplored"],
+           "ports: %d%s" % (d["ports"], " (%s)" % classes if d["ports"] else ""),
+           "from sector %d: %s reachable, the farthest %s away:%s" % (
+               d["start"], plural(d["reachable"], "sector", "sectors"), plural(d["farthestJumps"], "jump", "jumps"),
+               "".join(" %d" % s for s in d["farthest"])),
+           "no course back to sector %d from %d of them" % (d["start"], d["noWayBack"])]
+    line = "pockets of at most %s: %d" % (plural(d["pocketMaxSize"], "sector", "sectors"), d["pockets"])
+    if d["largestPocket"] is not None:
+        line += " (%d sure)" % d["surePockets"]
+        line += ", the largest %s behind door %d" % (plural(d["largestPocket"]["size"], "sector", "sectors"),
+                                                     d["largestPocket"]["door"])
+    out.append(line)
+    return out
+
+
+def render_check(d):
+    name = d["map"]
+    out = ["%s:%d: %s" % (name, f["line"], f["message"]) for f in d["findings"]]
+    listed = len(d["findings"])
+    if d["notListed"] != d["count"] - listed:
+        out.append("notListed is not count less the findings listed")
+    if d["notListed"]:
+        out.append("%s from line %d on are not listed" % (plural(d["notListed"], "more finding", "more findings"),
+                                                          d["notListedFromLine"]))
+    elif d["notListedFromLine"] is not None:
+        out.append("notListedFromLine with every finding listed")
+    where = "standard input" if name == "-" else name
+    out.append("%s in %s" % ("no findings" if d["count"] == 0 else plural(d["count"], "finding", "findings"), where))
+    return out
+
+
+def render_diff(d):
+    sign = {"added": "+", "removed": "-", "changed": "~"}
+    out = []
+    count = 0
+    if d["dock"]["old"] != d["dock"]["new"]:
+        out.append("dock: %d -> %d" % (d["dock"]["old"] or 0, d["dock"]["new"] or 0))
+    for s in d["sectors"]:
+        old, new = s["old"], s["new"]
+        if s["change"] != "changed":
+            record = new or old
+            port = ", port class %d" % record["portClass"] if record["portClass"] is not None else ""
+            out.append("%s sector %d: exits %s%s" % (sign[s["change"]], s["sector"],
+                                                     " ".join(map(str, record["exits"])), port))
+            continue
+        parts = []
+        if old["exits"] != new["exits"]:
+            parts.append("exits %s -> %s" % (" ".join(map(str, old["exits"])), " ".join(map(str, new["exits"]))))
+        if old["portClass"] != new["portClass"]:
+            show = lambda c: "none" if c is None else str(c)
+            parts.append("port class %s -> %s" % (show(old["portClass"]), show(new["portClass"])))
+        out.append("~ sector %d: %s" % (s["sector"], ", ".join(parts)))
+    for n in d["notes"]:
+        out.append("%s note %d: %s" % (sign[n["change"]], n["sector"], n["text"]))
+    for p in d["ports"]:
+        figures = " -> ".join(" ".join(map(str, f)) for f in (p["old"], p["new"]) if f is not None)
+        out.append("%s port %d: %s" % (sign[p["change"]], p["sector"], figures))
+    for p in d["pockets"]:
+        if p["change"] == "changed":
+            out.append("~ pocket behind door %d: %d -> %s" % (p["door"], p["old"], plural(p["new"], "sector", "sectors")))
+        else:
+            out.append("%s pocket behind door %d: %s" % (sign[p["change"]], p["door"],
+                                                         plural(p["old"] or p["new"], "sector", "sectors")))
+    r = d["reach"]
+    if r["oldStart"] != r["newStart"] or r["old"] != r["new"]:
+        start = "%d" % r["oldStart"] + (" -> %d" % r["newStart"] if r["oldStart"] != r["newStart"] else "")
+        out.append("reach from %s: %d -> %s" % (start, r["old"], plural(r["new"], "sector", "sectors")))
+    if d["changes"] != len(out) or d["start"] != r["newStart"]:
+        out.append("changes %d for %d lines, or a start that is not the reach's" % (d["changes"], len(out)))
+    return out
+
+
+RENDER = {"diff": render_diff, "pockets": render_pockets, "course": render_course, "near": render_near, "around": render_around,
+          "summary": render_summary, "check": render_check}
+HEAD = ["format", "version", "command", "map"]
+TAIL = ["warnings", "warningsNotListed"]
+
+
+def own_keys(command):
+    part = schema["$defs"][command]
+    assert sorted(part["required"]) == sorted(k for k in part["properties"] if k != "command"), command
+    return part["required"]
+
+
+def check_document(args, cwd, lines, js):
+    """One command's document against its lines' run."""
+    global runs
+    runs += 1
+    command = args[0]
+    if js.returncode != lines.returncode:
+        fail("exit status %d under --json, %d with the lines" % (js.returncode, lines.returncode), args)
+    if js.stderr != lines.stderr:
+        fail("standard error differs under --json", args)
+    if lines.returncode == 2:
+        seen["stops"] += 1
+        if js.stdout:
+            fail("a stop writes a document", args)
+        return None
+    raw = js.stdout
+    if not raw.endswith(b"\n") or raw.count(b"\n") != 1:
+        fail("the document is not one line ended by a LF", args)
+        return None
+    try:
+        doc = json.loads(raw.decode("utf-8", errors="strict"))
+    except (UnicodeDecodeError, ValueError) as e:
+        fail("not a JSON text in UTF-8: %s" % e, args)
+        return None
+    errors = sorted(validator.iter_errors(doc), key=lambda e: list(e.path))
+    if errors:
+        fail("not valid against the schema: %s at %s" % (errors[0].message, list(errors[0].path)), args)
+        return None
+    keys = list(doc)
+    expected = HEAD + own_keys(command) + TAIL
+    if sorted(keys) != sorted(expected) or keys[:4] != HEAD or keys[-2:] != TAIL:
+        fail("keys %s, expected those of %s" % (keys, expected), args)
+    if "start" in doc and keys[4] != "start":
+        fail("\"start\" does not follow \"map\"", args)
+    if doc["command"] != command:
+        fail("command %r" % doc["command"], args)
+    try:
+        shown = "\n".join(RENDER[command](doc))
+    except (TypeError, KeyError, IndexError) as e:
+        fail("the document's facts do not make its lines: %r" % e, args)
+        return None
+    shown = shown + "\n" if shown else ""
+    if shown != lines.stdout.decode("utf-8", errors="latin1byte"):
+        fail("the document's facts differ from the lines:\n  lines:    %r\n  document: %r" %
+             (lines.stdout.decode(errors="replace")[:300], shown[:300]), args)
+    # The warnings as their lines on standard error; an answer not found is
+    # explained on the last line, which is no warning.
+    err = lines.stderr.decode("utf-8", errors="surrogateescape").splitlines()
+    if lines.returncode == 1 and command in ("course", "near"):
+        err = err[:-1]
+    if any((w["map"] is None) != (w["line"] is None) for w in doc["warnings"]):
+        fail("a warning with a map and no line, or a line and no map", args)
+    warned = [NAME + ("%s:%d: " % (w["map"], w["line"]) if w["line"] is not None else "") + w["message"]
+              for w in doc["warnings"]]
+    seen["warnings"] += 1 if warned else 0
+    seen["no course"] += 1 if command == "course" and doc["course"] is None else 0
+    seen["nothing near"] += 1 if command == "near" and not doc["sectors"] else 0
+    seen["findings"] += 1 if command == "check" and doc["findings"] else 0
+    if command == "diff":
+        seen["diff notes"] += 1 if doc["notes"] else 0
+        seen["diff ports"] += 1 if doc["ports"] else 0
+        seen["diff pockets"] += 1 if doc["pockets"] else 0
+        seen["diff sectors changed"] += sum(1 for x in doc["sectors"] if x["change"] == "changed")
+    for p in doc.get("pockets", []) if command == "pockets" else []:
+        seen["two doors"] += 1 if len(p["doors"]) == 2 else 0
+        seen["ways in"] += 1 if p["waysIn"] else 0
+        seen["ways out"] += 1 if p["waysOut"] else 0
+        seen["sure" if p["sure"] else "not sure"] += 1
+    if doc["warningsNotListed"] == 0 and warned != err:
+        fail("the document's warnings differ from standard error:\n  %r\n  %r" % (err[:3], warned[:3]), args)
+    return doc
+
+
+def both(args, cwd):
+    lines = run(args, cwd)
+    js = run(args[:1] + ["--json"] + args[1:], cwd)
+    return check_document(args, cwd, lines, js)
+
+
+def sectors_on(path):
+    """The sectors with a line on the map, read plainly."""
+    found = []
+    with open(path, "rb") as f:
+        data = f.read().split(b"\r\n")
+    try:
+        start = data.index(b"Sector data starts here...") + 1
+    except ValueError:
+        return [1]
+    for line in data[start:]:
+        words = line.split()
+        if words and words[0].isdigit() and 1 <= int(words[0]) <= 1000:
+            found.append(int(words[0]))
+    return sorted(set(found)) or [1]
+
+
+def every_command(name, cwd, rng):
+    on = sectors_on(os.path.join(cwd, name))
+    pick = lambda: rng.choice(on)
+    runs_of = [["pockets", name], ["pockets", "--doors", "2", name], ["pockets", "--nested", "--max-size", "5", name],
+               ["pockets", "--sure", name], ["pockets", "--sure", "--doors", "2", "--nested", name],
+               ["pockets", "--from", str(pick()), name], ["summary", name], ["summary", "--from", str(pick()), name],
+               ["check", name]]
+    for _ in range(3):
+        runs_of.append(["course", name, str(pick()), str(pick())])
+    runs_of.append(["course", "--via", str(pick()), "--via", str(pick()), name, str(pick()), str(pick())])
+    a, b = pick(), pick()
+    avoid = [s for s in rng.sample(on, min(5, len(on))) if s not in (a, b)]
+    if avoid:
+        runs_of.append(["course", "--avoid", ",".join(map(str, avoid)), name, str(a), str(b)])
+    for kind in ("unexplored", "dead-ends", "ports", "traps"):
+        runs_of.append(["near", "--count", str(rng.choice([1, 5, 1000])), kind, name, str(pick())])
+    runs_of.append(["near", "--class", str(rng.randint(0, 8)), "ports", name, str(pick())])
+    for depth in (1, 3):
+        runs_of.append(["around", "--depth", str(depth), name, str(pick())])
+    runs_of.append(["around", "--from", str(pick()), name, str(pick())])
+    runs_of.append(["diff", name, name])
+    if previous[0] is not None:
+        runs_of += [["diff", previous[0], name], ["diff", "--from", str(pick()), name, previous[0]]]
+    previous[0] = name
+    for args in runs_of:
+        both(args, cwd)
+
+
+previous = [None]   # the map before, for diff
+
+
+def random_map(rng, path):
+    """A map of random sectors and exits, some of them bad or leading nowhere,
+    with notes that hold stray bytes."""
+    count = rng.randint(5, 300)
+    top = min(1000, count + rng.randint(0, 20))
+    out = [b"::Zenthoria Data file::", b"Dock sector: %d" % rng.choice([0, 1, rng.randint(1, top)])]
+    notes = [(rng.randint(1, top), bytes(rng.randrange(256) for _ in range(rng.randint(0, 40))).replace(b"\r", b"")
+              .replace(b"\n", b"").replace(b"\x1a", b"")) for _ in range(rng.randint(0, 3))]
+    out.append(b"%d" % len(notes))
+    out += [b"%5d %s" % (s, text) for s, text in notes]
+    ports = rng.sample(range(1, top + 1), rng.randint(0, min(5, top)))
+    out.append(b"%d" % len(ports))
+    out += [b"%4d 100 -20 30" % s for s in ports]
+    out.append(b"Sector data starts here...")
+    for s in rng.sample(range(1, top + 1), count):
+        exits = []
+        for _ in range(rng.randint(0, 6)):
+            roll = rng.random()
+            exits.append(rng.choice([0, 1001, -3]) if roll < 0.03 else rng.randint(1, top))
+        port = rng.choice([-1, -1, -1, rng.randint(0, 8)])
+        out.append(b" ".join(b"%d" % v for v in [s, len(exits)] + exits + [port, 0]))
+    with open(path, "wb") as f:
+        f.write(b"\r\n".join(out) + b"\r\n")
+
+
+def main():
+    rng = random.Random(26)
+    with tempfile.TemporaryDirectory() as cwd:
+        with open(example, "rb") as f, open(os.path.join(cwd, "example.dat"), "wb") as g:
+            g.write(f.read())
+        # The example as it was before, for diff (merge and diff ship it).
+        before = os.path.join(os.path.dirname(example), "sol-frontier-old.dat")
+        maps = []
+        if os.path.exists(before):
+            with open(before, "rb") as f, open(os.path.join(cwd, "example-old.dat"), "wb") as g:
+                g.write(f.read())
+            maps.append("example-old.dat")
+        maps.append("example.dat")
+        for shape, seed in [("maximal", 1), ("deep", 1), ("corridors", 3), ("corridors", 7), ("worst", 2)]:
+            name = "%s-%d.dat" % (shape, seed)
+            with open(os.path.join(cwd, name), "wb") as g:
+                subprocess.run([mapgen, shape, str(seed)], stdout=g, check=True)
+            maps.append(name)
+        for i in range(8):
+            name = "random-%d.dat" % i
+            random_map(rng, os.path.join(cwd, name))
+            maps.append(name)
+            # A later map of the same universe: some sector lines left out,
+            # some changed, for diff.
+            later = "random-%d-later.dat" % i
+            with open(os.path.join(cwd, name), "rb") as f:
+                lines = f.read().split(b"\r\n")
+            marker = lines.index(b"Sector data starts here...")
+            kept = lines[:marker + 1]
+            for line in lines[marker + 1:]:
+                roll = rng.random()
+                if roll < 0.1 and line:
+                    continue
+                if roll < 0.2 and line:
+                    words = line.split()
+                    words[-2] = b"%d" % rng.choice([-1, rng.randint(0, 8)])
+                    line = b" ".join(words)
+                kept.append(line)
+            with open(os.path.join(cwd, later), "wb") as f:
+                f.write(b"\r\n".join(kept))
+            maps.append(later)
+        for name in maps:
+            every_command(name, cwd, rng)
+
+        # A file name of any bytes is written as UTF-8: a valid character as
+        # it is, a byte outside one as its Latin-1 character.
+        odd = b"caf\xc3\xa9-\xff\x80.dat"
+        with open(os.path.join(cwd, "example.dat"), "rb") as f, open(os.path.join(cwd.encode(), odd), "wb") as g:
+            g.write(f.read())
+        for command in (["summary"], ["check"]):
+            js = subprocess.run([program] + command + ["--json", odd], cwd=cwd, capture_output=True)
+            doc = json.loads(js.stdout.decode("utf-8"))
+            if doc["map"] != "caf\u00e9-\u00ff\u0080.dat":
+                fail("the name written as %r" % doc["map"], command + ["--json", repr(odd)])
+        # The map from standard input.
+        with open(os.path.join(cwd, "example.dat"), "rb") as f:
+            js = subprocess.run([program, "pockets", "--json", "-"], stdin=f, capture_output=True)
+        if json.loads(js.stdout)["map"] != "-":
+            fail("standard input not named \"-\"", ["pockets", "--json", "-"])
+
+        # A stop while the map loads, and a map that cannot be opened: no
+        # document, the lines' explanation, status 2.
+        with open(os.path.join(cwd, "stop.dat"), "wb") as g:
+            g.write(b"::Zenthoria Data file::\r\nDock sector: 1\r\n0\r\n0\r\nSector data starts here...\r\n"
+                    b"1 1 2 -1 0\r\n2 x 1 -1 0\r\n")
+        for args in (["pockets", "stop.dat"], ["check", "stop.dat"], ["summary", "missing.dat"]):
+            both(args, cwd)
+
+        # More warnings than the document keeps, and more findings than the
+        # check keeps: the first ones listed, the rest counted.
+        with open(os.path.join(cwd, "many.dat"), "wb") as g:
+            g.write(b"::Zenthoria Data file::\r\nDock sector: 1\r\n0\r\n0\r\nSector data starts here...\r\n")
+            g.write(b"1 1 0 -1 0\r\n" * 10005)
+        js = run(["pockets", "--json", "many.dat"], cwd)
+        doc = json.loads(js.stdout)
+        warned = js.stderr.count(b"\n")   # 10005 bad exits, and the dock not on the map
+        if len(doc["warnings"]) != 10000 or doc["warningsNotListed"] != warned - 10000 or warned != 10006 or \
+                doc["warnings"][0]["line"] != 6 or doc["warnings"][-1]["line"] != 10005:
+            fail("%d warnings kept, %d counted" % (len(doc["warnings"]), doc["warningsNotListed"]), ["pockets", "many.dat"])
+        both(["check", "many.dat"], cwd)
+        both(["pockets", "many.dat"], cwd)
+
+    for line in failures[:40]:
+        print(line)
+    print("%d documents checked, %d faults; seen: %s" % (runs, len(failures),
+                                                        ", ".join("%s %d" % item for item in seen.items())))
+    return 1 if failures or runs < 100 or 0 in seen.values() else 0
+
+
+sys.exit(main())
