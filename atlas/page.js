@@ -135,7 +135,7 @@
       ", depth " + p.depth + ":" + listed(p.sectors).replace(/^ none$/, "");
   }
   function pairs(list) {
-    return list.map(function (pair) { return pair[0] + " -> " + pair[1]; }).join(", ");
+    return list.map(function (pair) { return pair.from + " -> " + pair.to; }).join(", ");
   }
   function pocketKey(p) { return p.doors.join("-"); }
 
@@ -546,12 +546,12 @@
     var classes = [];
     m.portsOfClass.forEach(function (n, c) { if (n > 0) classes.push("class " + c + ": " + n); });
     listItem(list, "ports: " + m.ports + (m.ports > 0 ? " (" + classes.join(", ") + ")" : ""));
-    listItem(list, "from sector " + m.start + ": " + counted(m.reachable, " sector", " sectors") + " reachable, the farthest " +
+    listItem(list, "from sector " + data.start + ": " + counted(m.reachable, " sector", " sectors") + " reachable, the farthest " +
       counted(m.farthestJumps, " jump", " jumps") + " away:" + (m.farthest.length ? " " + m.farthest.join(" ") : ""));
-    listItem(list, "no course back to sector " + m.start + " from " + m.noWayBack + " of them");
+    listItem(list, "no course back to sector " + data.start + " from " + m.noWayBack + " of them");
     listItem(list, "pockets of at most " + counted(data.maxSize, " sector", " sectors") + ": " + m.pockets +
-      (m.pockets > 0 ? " (" + m.surePockets + " sure), the largest " + counted(m.largestSize, " sector", " sectors") +
-        " behind door " + m.largestDoor : ""));
+      (m.pockets > 0 ? " (" + m.surePockets + " sure), the largest " + counted(m.largestPocket.size, " sector", " sectors") +
+        " behind door " + m.largestPocket.door : ""));
   }
 
   function writePockets() {

@@ -6,14 +6,17 @@
 //   map               the map file's name as given
 //   start, dock       the start; the dock, null when the map names none
 //   maxSize           the largest pocket listed, counted and marked
-//   summary           the figures of `summary`
+//   summary           the figures of `summary`, under the keys of its
+//                     document (WriteSummaryKeys)
 //   notes             [{s, text}], in the map's order
 //   sectors           [{s, exits, entries, port, deadEnd, noExits, doorOf,
 //                     inPocketOf, reachable}], ascending: what `around` tells
 //                     of each sector the map knows (IsKnown); null where a
 //                     sector has no port, is no door, lies in no pocket
 //   pockets           [{doors, size, depth, sectors, waysIn, waysOut,
-//                     unexplored, mayBeEnteredFrom}]: those `pockets` lists,
+//                     unexplored, sure, mayBeEnteredFrom}], each as the
+//                     pockets document has it (WritePocketObject): those
+//                     `pockets` lists,
 //                     then those of two doors that `pockets --doors 2` lists
 //                     (only the sure ones under --sure); mayBeEnteredFrom,
 //                     the unexplored sectors that may lead in, all of them
@@ -26,6 +29,7 @@
 #include "graph/nearby.h"
 #include "map_app/command_work.h"
 #include "map_app/commands.h"
+#include "map_app/document.h"
 #include "universe/universe.h"
 
 namespace map_app {
@@ -34,72 +38,6 @@ namespace {
 
 // The atlas's own document: the shape the page's script reads.
 constexpr int kAtlasVersion = 1;
-
-void WriteKeyNumber(const common::Program& program, common::JsonOut& out, const char* key, long long value) {
-    common::WriteJsonKey(program, out, key);
-    common::WriteJsonNumber(program, out, value);
-}
-
-void WriteKeyBool(const common::Program& program, common::JsonOut& out, const char* key, bool value) {
-    common::WriteJsonKey(program, out, key);
-    common::WriteJsonBool(program, out, value);
-}
-
-// A sector number, or null for 0 (none).
-void WriteKeySector(const common::Program& program, common::JsonOut& out, const char* key, std::int16_t s) {
-    common::WriteJsonKey(program, out, key);
-    if (s == 0) {
-        common::WriteJsonNull(program, out);
-    } else {
-        common::WriteJsonNumber(program, out, s);
-    }
-}
-
-void WriteKeySectors(const common::Program& program, common::JsonOut& out, const char* key, const std::int16_t* sectors,
-                     int count) {
-    common::WriteJsonKey(program, out, key);
-    common::BeginJsonArray(program, out);
-    for (int i = 0; i < count; ++i) common::WriteJsonNumber(program, out, sectors[i]);
-    common::EndJsonArray(program, out);
-}
-
-void WriteKeyPairs(const common::Program& program, common::JsonOut& out, const char* key, const graph::ExitPair* pairs,
-                   int count) {
-    common::WriteJsonKey(program, out, key);
-    common::BeginJsonArray(program, out);
-    for (int i = 0; i < count; ++i) {
-        common::BeginJsonArray(program, out);
-        common::WriteJsonNumber(program, out, pairs[i].from);
-        common::WriteJsonNumber(program, out, pairs[i].to);
-        common::EndJsonArray(program, out);
-    }
-    common::EndJsonArray(program, out);
-}
-
-void WriteSummary(const common::Program& program, common::JsonOut& out, const graph::MapSummary& summary) {
-    common::WriteJsonKey(program, out, "summary");
-    common::BeginJsonObject(program, out);
-    WriteKeyNumber(program, out, "withExitsRecorded", summary.withExitsRecorded);
-    WriteKeyNumber(program, out, "exits", summary.exits);
-    WriteKeyNumber(program, out, "bothWays", summary.bothWays);
-    WriteKeyNumber(program, out, "deadEnds", summary.deadEnds);
-    WriteKeyNumber(program, out, "unexplored", summary.unexplored);
-    WriteKeyNumber(program, out, "ports", summary.ports);
-    common::WriteJsonKey(program, out, "portsOfClass");
-    common::BeginJsonArray(program, out);
-    for (int count : summary.portsOfClass) common::WriteJsonNumber(program, out, count);
-    common::EndJsonArray(program, out);
-    WriteKeyNumber(program, out, "start", summary.start);
-    WriteKeyNumber(program, out, "reachable", summary.reachable);
-    WriteKeyNumber(program, out, "farthestJumps", summary.farthestJumps);
-    WriteKeySectors(program, out, "farthest", summary.farthest, summary.farthestCount);
-    WriteKeyNumber(program, out, "noWayBack", summary.noWayBack);
-    WriteKeyNumber(program, out, "pockets", summary.pockets);
-    WriteKeyNumber(program, out, "surePockets", summary.surePockets);
-    WriteKeySector(program, out, "largestDoor", summary.largestDoor);
-    WriteKeyNumber(program, out, "largestSize", summary.largestSize);
-    common::EndJsonObject(program, out);
-}
 
 // The sectors the page knows: those on the map, those with exits or a port
 // recorded, the dock and the start. Any other sector has no exits, no
@@ -119,25 +57,25 @@ void WriteSector(const common::Program& program, common::JsonOut& out, const Loa
     graph::SectorNotes notes {};
     graph::NoteSector(map.universe.sectors, graph, work.dominators, map.universe.dockSector, maxSize, s, notes);
     common::BeginJsonObject(program, out);
-    WriteKeyNumber(program, out, "s", s);
-    WriteKeySectors(program, out, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
-    WriteKeySectors(program, out, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
+    WriteNumberKey(program, out, "s", s);
+    WriteSectorsKey(program, out, "exits", graph.exitTo + graph.exitStart[s], graph::ExitsOf(graph, s));
+    WriteSectorsKey(program, out, "entries", graph.entryFrom + graph.entryStart[s], graph::EntriesOf(graph, s));
     common::WriteJsonKey(program, out, "port");
     if (!universe::HasPort(notes.portClass)) {
         common::WriteJsonNull(program, out);
     } else {
         common::WriteJsonNumber(program, out, notes.portClass);
     }
-    WriteKeyBool(program, out, "deadEnd", notes.deadEnd);
-    WriteKeyBool(program, out, "noExits", notes.noExitsRecorded);
+    WriteBoolKey(program, out, "deadEnd", notes.deadEnd);
+    WriteBoolKey(program, out, "noExits", notes.noExitsRecorded);
     common::WriteJsonKey(program, out, "doorOf");
     if (notes.pocketSize == 0) {
         common::WriteJsonNull(program, out);
     } else {
         common::WriteJsonNumber(program, out, notes.pocketSize);
     }
-    WriteKeySector(program, out, "inPocketOf", notes.pocketDoor);
-    WriteKeyBool(program, out, "reachable", notes.reachable);
+    WriteSectorKey(program, out, "inPocketOf", notes.pocketDoor);
+    WriteBoolKey(program, out, "reachable", notes.reachable);
     common::EndJsonObject(program, out);
 }
 
@@ -152,22 +90,8 @@ void WritePockets(const common::Program& program, common::JsonOut& out, const Lo
         if (doors == 2 && entry.second == 0) continue;
         graph::DescribeListedPocket(map.universe.sectors, map.graph, work.dominators, entry.first, entry.second,
                                     work.pocketWork, work.pocket);
-        const graph::Pocket& pocket = work.pocket;
-        common::BeginJsonObject(program, out);
-        common::WriteJsonKey(program, out, "doors");
-        common::BeginJsonArray(program, out);
-        common::WriteJsonNumber(program, out, pocket.door);
-        if (pocket.secondDoor != 0) common::WriteJsonNumber(program, out, pocket.secondDoor);
-        common::EndJsonArray(program, out);
-        WriteKeyNumber(program, out, "size", pocket.size);
-        WriteKeyNumber(program, out, "depth", pocket.depth);
-        WriteKeySectors(program, out, "sectors", pocket.sectors, pocket.size);
-        WriteKeyPairs(program, out, "waysIn", pocket.waysIn, pocket.wayInCount);
-        WriteKeyPairs(program, out, "waysOut", pocket.waysOut, pocket.wayOutCount);
-        WriteKeySectors(program, out, "unexplored", pocket.unexplored, pocket.unexploredCount);
         graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork, work.unseen);
-        WriteKeySectors(program, out, "mayBeEnteredFrom", work.unseen.sectors, work.unseen.count);
-        common::EndJsonObject(program, out);
+        WritePocketObject(program, out, work.pocket, work.unseen);
     }
 }
 
@@ -178,21 +102,24 @@ void WriteMapDocument(const common::Program& program, const Request& request, co
     common::BeginJsonObject(program, out);
     common::WriteJsonKey(program, out, "format");
     common::WriteJsonText(program, out, "zenthoria-map atlas");
-    WriteKeyNumber(program, out, "version", kAtlasVersion);
+    WriteNumberKey(program, out, "version", kAtlasVersion);
     common::WriteJsonKey(program, out, "map");
     common::WriteJsonText(program, out, request.mapName);
-    WriteKeyNumber(program, out, "start", start);
-    WriteKeySector(program, out, "dock", universe::IsValidSector(map.universe.dockSector) ? map.universe.dockSector
+    WriteNumberKey(program, out, "start", start);
+    WriteSectorKey(program, out, "dock", universe::IsValidSector(map.universe.dockSector) ? map.universe.dockSector
                                                                                           : std::int16_t {0});
-    WriteKeyNumber(program, out, "maxSize", request.maxSize);
-    WriteSummary(program, out, work.summary);
+    WriteNumberKey(program, out, "maxSize", request.maxSize);
+    common::WriteJsonKey(program, out, "summary");
+    common::BeginJsonObject(program, out);
+    WriteSummaryKeys(program, out, work.summary, request.maxSize);
+    common::EndJsonObject(program, out);
 
     common::WriteJsonKey(program, out, "notes");
     common::BeginJsonArray(program, out);
     const universe::NoteList& notes = map.universe.notes;
     for (int i = 1; i <= notes.count; ++i) {
         common::BeginJsonObject(program, out);
-        WriteKeyNumber(program, out, "s", notes.items[i].sector);
+        WriteNumberKey(program, out, "s", notes.items[i].sector);
         common::WriteJsonKey(program, out, "text");
         common::WriteJsonString(program, out, notes.items[i].text.chars, notes.items[i].text.length);
         common::EndJsonObject(program, out);

@@ -98,4 +98,57 @@ void WriteAvoidedKey(const common::Program& program, common::JsonOut& json, cons
     common::EndJsonArray(program, json);
 }
 
+// {"doors":[...],"size":..,"depth":..,"sectors":[...],"waysIn":[...],
+// "waysOut":[...],"unexplored":[...],"sure":..,"mayBeEnteredFrom":[...]}, the
+// last every unexplored sector that may lead in unseen.
+void WritePocketObject(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket,
+                     const graph::UnseenWaysIn& unseen) {
+    common::BeginJsonObject(program, json);
+    common::WriteJsonKey(program, json, "doors");
+    common::BeginJsonArray(program, json);
+    common::WriteJsonNumber(program, json, pocket.door);
+    if (pocket.secondDoor != 0) common::WriteJsonNumber(program, json, pocket.secondDoor);
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "size", pocket.size);
+    WriteNumberKey(program, json, "depth", pocket.depth);
+    WriteSectorsKey(program, json, "sectors", pocket.sectors, pocket.size);
+    WritePairsKey(program, json, "waysIn", pocket.waysIn, pocket.wayInCount);
+    WritePairsKey(program, json, "waysOut", pocket.waysOut, pocket.wayOutCount);
+    WriteSectorsKey(program, json, "unexplored", pocket.unexplored, pocket.unexploredCount);
+    WriteBoolKey(program, json, "sure", unseen.count == 0);
+    WriteSectorsKey(program, json, "mayBeEnteredFrom", unseen.sectors, unseen.count);
+    common::EndJsonObject(program, json);
+}
+
+void WriteSummaryKeys(const common::Program& program, common::JsonOut& json, const graph::MapSummary& summary,
+                      int maxSize) {
+    WriteNumberKey(program, json, "withExitsRecorded", summary.withExitsRecorded);
+    WriteNumberKey(program, json, "exits", summary.exits);
+    WriteNumberKey(program, json, "bothWays", summary.bothWays);
+    WriteNumberKey(program, json, "oneWay", summary.exits - summary.bothWays);
+    WriteNumberKey(program, json, "deadEnds", summary.deadEnds);
+    WriteNumberKey(program, json, "unexplored", summary.unexplored);
+    WriteNumberKey(program, json, "ports", summary.ports);
+    common::WriteJsonKey(program, json, "portsOfClass");
+    common::BeginJsonArray(program, json);
+    for (int count : summary.portsOfClass) common::WriteJsonNumber(program, json, count);
+    common::EndJsonArray(program, json);
+    WriteNumberKey(program, json, "reachable", summary.reachable);
+    WriteNumberKey(program, json, "farthestJumps", summary.farthestJumps);
+    WriteSectorsKey(program, json, "farthest", summary.farthest, summary.farthestCount);
+    WriteNumberKey(program, json, "noWayBack", summary.noWayBack);
+    WriteNumberKey(program, json, "pocketMaxSize", maxSize);
+    WriteNumberKey(program, json, "pockets", summary.pockets);
+    WriteNumberKey(program, json, "surePockets", summary.surePockets);
+    common::WriteJsonKey(program, json, "largestPocket");
+    if (summary.pockets > 0) {
+        common::BeginJsonObject(program, json);
+        WriteNumberKey(program, json, "door", summary.largestDoor);
+        WriteNumberKey(program, json, "size", summary.largestSize);
+        common::EndJsonObject(program, json);
+    } else {
+        common::WriteJsonNull(program, json);
+    }
+}
+
 }  // namespace map_app

@@ -11,6 +11,7 @@
 #include "common/json_out.h"
 #include "common/program.h"
 #include "graph/graph.h"
+#include "graph/nearby.h"
 #include "map_app/commands.h"
 
 namespace map_app {
@@ -40,5 +41,19 @@ void WritePairsKey(const common::Program& program, common::JsonOut& json, const 
                    const graph::ExitPair* pairs, int count);
 // `"key":[...]`: the sectors a request avoids, in order of number.
 void WriteAvoidedKey(const common::Program& program, common::JsonOut& json, const char* key, const Request& request);
+
+// A pocket as its document has it: {"doors":[...],"size":..,"depth":..,
+// "sectors":[...],"waysIn":[...],"waysOut":[...],"unexplored":[...],
+// "sure":..,"mayBeEnteredFrom":[...]}, the last every unexplored sector that
+// may lead in unseen (pockets --json and the atlas page's data).
+void WritePocketObject(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket,
+                       const graph::UnseenWaysIn& unseen);
+
+// The map's figures at a glance, each under a key of its own, from
+// "withExitsRecorded" to "largestPocket" (null when there is no pocket), the
+// pockets counted being those of 1 to `maxSize` sectors (summary --json and
+// the atlas page's data).
+void WriteSummaryKeys(const common::Program& program, common::JsonOut& json, const graph::MapSummary& summary,
+                      int maxSize);
 
 }  // namespace map_app

@@ -81,27 +81,6 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
     }
 }
 
-// {"doors":[...],"size":..,"depth":..,"sectors":[...],"waysIn":[...],
-// "waysOut":[...],"unexplored":[...],"sure":..,"mayBeEnteredFrom":[...]}, the
-// last every unexplored sector that may lead in unseen.
-void WritePocketJson(const common::Program& program, common::JsonOut& json, const graph::Pocket& pocket,
-                     const graph::UnseenWaysIn& unseen) {
-    common::BeginJsonObject(program, json);
-    common::WriteJsonKey(program, json, "doors");
-    common::BeginJsonArray(program, json);
-    common::WriteJsonNumber(program, json, pocket.door);
-    if (pocket.secondDoor != 0) common::WriteJsonNumber(program, json, pocket.secondDoor);
-    common::EndJsonArray(program, json);
-    WriteNumberKey(program, json, "size", pocket.size);
-    WriteNumberKey(program, json, "depth", pocket.depth);
-    WriteSectorsKey(program, json, "sectors", pocket.sectors, pocket.size);
-    WritePairsKey(program, json, "waysIn", pocket.waysIn, pocket.wayInCount);
-    WritePairsKey(program, json, "waysOut", pocket.waysOut, pocket.wayOutCount);
-    WriteSectorsKey(program, json, "unexplored", pocket.unexplored, pocket.unexploredCount);
-    WriteBoolKey(program, json, "sure", unseen.count == 0);
-    WriteSectorsKey(program, json, "mayBeEnteredFrom", unseen.sectors, unseen.count);
-    common::EndJsonObject(program, json);
-}
 
 }  // namespace
 
@@ -133,7 +112,7 @@ int RunPockets(const common::Program& program, const Request& request, const Loa
                                         work.pocketWork, work.pocket);
             graph::FindUnseenWaysIn(work.dominators, work.unexplored, entry.first, entry.second, work.pocketWork,
                                     work.unseen);
-            WritePocketJson(program, json, work.pocket, work.unseen);
+            WritePocketObject(program, json, work.pocket, work.unseen);
         }
         common::EndJsonArray(program, json);
         WriteNumberKey(program, json, "count", work.pockets.count);

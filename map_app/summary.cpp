@@ -23,33 +23,7 @@ void WriteSummaryJson(const common::Program& program, const Request& request, co
                       const graph::MapSummary& summary, common::JsonOut& json) {
     BeginDocument(program, request, request.mapName, json);
     WriteNumberKey(program, json, "start", summary.start);
-    WriteNumberKey(program, json, "withExitsRecorded", summary.withExitsRecorded);
-    WriteNumberKey(program, json, "exits", summary.exits);
-    WriteNumberKey(program, json, "bothWays", summary.bothWays);
-    WriteNumberKey(program, json, "oneWay", summary.exits - summary.bothWays);
-    WriteNumberKey(program, json, "deadEnds", summary.deadEnds);
-    WriteNumberKey(program, json, "unexplored", summary.unexplored);
-    WriteNumberKey(program, json, "ports", summary.ports);
-    common::WriteJsonKey(program, json, "portsOfClass");
-    common::BeginJsonArray(program, json);
-    for (int count : summary.portsOfClass) common::WriteJsonNumber(program, json, count);
-    common::EndJsonArray(program, json);
-    WriteNumberKey(program, json, "reachable", summary.reachable);
-    WriteNumberKey(program, json, "farthestJumps", summary.farthestJumps);
-    WriteSectorsKey(program, json, "farthest", summary.farthest, summary.farthestCount);
-    WriteNumberKey(program, json, "noWayBack", summary.noWayBack);
-    WriteNumberKey(program, json, "pocketMaxSize", kDefaultMaxSize);
-    WriteNumberKey(program, json, "pockets", summary.pockets);
-    WriteNumberKey(program, json, "surePockets", summary.surePockets);
-    common::WriteJsonKey(program, json, "largestPocket");
-    if (summary.pockets > 0) {
-        common::BeginJsonObject(program, json);
-        WriteNumberKey(program, json, "door", summary.largestDoor);
-        WriteNumberKey(program, json, "size", summary.largestSize);
-        common::EndJsonObject(program, json);
-    } else {
-        common::WriteJsonNull(program, json);
-    }
+    WriteSummaryKeys(program, json, summary, kDefaultMaxSize);
     EndDocument(program, map, json);
     common::FlushOutput(program);
 }
