@@ -104,7 +104,9 @@ void WriteLegend(const common::Program& program) {
     EndLegend(program);
     common::WriteText(program, "  legend_door -> legend_sector [dir=both, label=\"exits both ways\"];\n");
     common::WriteText(program, "  legend_sector -> legend_dead_end [label=\"one-way exit\"];\n");
-    common::WriteText(program, "  legend_unexplored -> legend_counts [style=invis];\n");
+    common::WriteText(program, "  legend_unexplored -> legend_counts [");
+    common::WriteText(program, kNotDrawn);
+    common::WriteText(program, "];\n");
 }
 
 }  // namespace

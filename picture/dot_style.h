@@ -13,6 +13,7 @@ constexpr const char* kDoorStyle = "shape=doubleoctagon, style=filled, fillcolor
 constexpr const char* kUnexploredStyle = "style=dashed";
 constexpr const char* kDeadEndStyle = "shape=box";
 constexpr const char* kDockStyle = "penwidth=2.5";
+constexpr const char* kNotDrawn = "style=invis";   // an edge that only places what it joins
 
 // `text` inside a DOT string: a quote and a backslash escaped, a valid UTF-8
 // character that a terminal shows (common::ShownUtf8Length) written as it is,

@@ -32,7 +32,6 @@ constexpr const char* kWayInEdge = "dir=back, color=\"#b03a2e\"";
 constexpr const char* kWayOutStub = "shape=plaintext, fontcolor=\"#2e6db0\"";
 constexpr const char* kWayOutEdge = "color=\"#2e6db0\"";
 constexpr const char* kAlsoStyle = "shape=plaintext, fontcolor=\"#6b6b6b\"";
-constexpr const char* kNotDrawn = "style=invis";
 // The room between a box and what it holds, in points: wide enough for the
 // exits that climb back up a box to pass its inner boxes inside it.
 constexpr const char* kBoxMargin = "margin=16";
