@@ -20,6 +20,14 @@ void LegEnds(const Request& request, int leg, std::int16_t& from, std::int16_t& 
     to = leg == request.viaCount ? request.sectors[1] : request.via[leg];
 }
 
+// Leg `leg` of a course whose legs have all been found, into work.course
+// again: with one leg it is still at hand. Its ends into `from` and `to`.
+void FindLegAgain(const Request& request, const LoadedMap& map, int leg, CommandWork& work, std::int16_t& from,
+                  std::int16_t& to) {
+    LegEnds(request, leg, from, to);
+    if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+}
+
 // The document's keys of the question: "from", "to", "via", "avoid".
 void BeginCourseDocument(const common::Program& program, const Request& request, common::JsonOut& json) {
     BeginDocument(program, request, request.mapName, json);
@@ -41,8 +49,7 @@ void WriteCourseJson(const common::Program& program, const Request& request, con
     for (int leg = 0; leg <= request.viaCount; ++leg) {
         std::int16_t from = 0;
         std::int16_t to = 0;
-        LegEnds(request, leg, from, to);
-        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        FindLegAgain(request, map, leg, work, from, to);
         for (int i = leg == 0 ? 0 : 1; i <= work.course.jumps; ++i) common::WriteJsonNumber(program, json, work.course.sectors[i]);
     }
     common::EndJsonArray(program, json);
@@ -52,8 +59,7 @@ void WriteCourseJson(const common::Program& program, const Request& request, con
     for (int leg = 0; leg <= request.viaCount; ++leg) {
         std::int16_t from = 0;
         std::int16_t to = 0;
-        LegEnds(request, leg, from, to);
-        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        FindLegAgain(request, map, leg, work, from, to);
         common::BeginJsonObject(program, json);
         WriteNumberKey(program, json, "from", from);
         WriteNumberKey(program, json, "to", to);
@@ -111,13 +117,11 @@ int RunCourse(const common::Program& program, const Request& request, const Load
         common::FlushOutput(program);
         return kStatusAnswered;
     }
-    // Legs join at their common sector. With one leg its course is still
-    // at hand.
+    // Legs join at their common sector.
     for (int leg = 0; leg <= request.viaCount; ++leg) {
         std::int16_t from = 0;
         std::int16_t to = 0;
-        LegEnds(request, leg, from, to);
-        if (request.viaCount > 0) graph::FindCourseAvoiding(map.graph, from, to, request.avoided, work.search, work.course);
+        FindLegAgain(request, map, leg, work, from, to);
         WriteCourseSectors(program, work.course, leg == 0 ? 0 : 1);
     }
     common::WriteText(program, "  (");

@@ -61,6 +61,14 @@ inline void AddChars(const common::Program& program, LineBuffer& line, const cha
     }
 }
 
+// " 41 42 43": each sector after a blank.
+inline void AddSectors(const common::Program& program, LineBuffer& line, const std::int16_t* sectors, int count) {
+    for (int i = 0; i < count; ++i) {
+        AddText(program, line, " ");
+        AddNumber(program, line, sectors[i]);
+    }
+}
+
 // The line's last piece and its LF.
 inline void EndLine(const common::Program& program, LineBuffer& line) {
     HandOnIfFull(program, line);

@@ -43,10 +43,7 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
     AddText(program, line, ", depth ");
     AddNumber(program, line, pocket.depth);
     AddText(program, line, ":");
-    for (int i = 0; i < pocket.size; ++i) {
-        AddText(program, line, " ");
-        AddNumber(program, line, pocket.sectors[i]);
-    }
+    AddSectors(program, line, pocket.sectors, pocket.size);
     EndLine(program, line);
     // The headings are written where they are string literals, whose
     // lengths are known where they are compiled.
@@ -60,18 +57,12 @@ void WritePocket(const common::Program& program, LineBuffer& line, const graph::
     }
     if (pocket.unexploredCount > 0) {
         AddText(program, line, "  no exits recorded:");
-        for (int i = 0; i < pocket.unexploredCount; ++i) {
-            AddText(program, line, " ");
-            AddNumber(program, line, pocket.unexplored[i]);
-        }
+        AddSectors(program, line, pocket.unexplored, pocket.unexploredCount);
         EndLine(program, line);
     }
     if (unseen.count > 0) {
         AddText(program, line, "  may be entered from unexplored");
-        for (int i = 0; i < unseen.count && i < kUnseenListed; ++i) {
-            AddText(program, line, " ");
-            AddNumber(program, line, unseen.sectors[i]);
-        }
+        AddSectors(program, line, unseen.sectors, unseen.count < kUnseenListed ? unseen.count : kUnseenListed);
         if (unseen.count > kUnseenListed) {
             AddText(program, line, " and ");
             AddNumber(program, line, unseen.count - kUnseenListed);
